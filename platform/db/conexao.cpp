@@ -1,0 +1,178 @@
+#include "platform/db/conexao.h"
+#include "platform/os/sistema.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
+namespace db {
+
+namespace {
+ErroBanco erroPerdida() {
+    return ErroBanco(erro::ConexaoPerdida, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                     QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation."),
+                     QStringLiteral("08S01"));
+}
+}  // namespace
+
+QMap<QString, QString> analisaStringConexao(const QString& s) {
+    QMap<QString, QString> r;
+    for (const QString& parte : s.split(';')) {
+        const int eq = parte.indexOf('=');
+        if (eq < 0) continue;
+        r.insert(parte.left(eq).trimmed().toLower(), parte.mid(eq + 1).trimmed());
+    }
+    return r;
+}
+
+Conexao::Conexao() = default;
+Conexao::~Conexao() = default;
+
+QString Conexao::semSenha(QString texto) const {
+    if (senha_.size() >= 3) texto.replace(senha_, QStringLiteral("****"));
+    return texto;
+}
+
+void Conexao::lanca(ErroBanco e) {
+    ErroInfo i = e.info();
+    i.descricao = semSenha(i.descricao);
+    i.origem = semSenha(i.origem);
+    erros_.append(i);
+    if (i.numero == erro::ConexaoPerdida && driver_ && !driver_->estaAberta()) emTransacao_ = false;
+    throw ErroBanco(i);
+}
+
+ErroBanco Conexao::erroFechada() const {
+    return ErroBanco(erro::ConexaoFechada, OrigemAdo,
+                     QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Conexao::abre(const QString& stringConexao) {
+    erros_.clear();
+    const auto chaves = analisaStringConexao(stringConexao);
+    ParametrosConexao p;
+    p.servidor = chaves.value("data source", chaves.value("server"));
+    p.banco = chaves.value("initial catalog", chaves.value("database"));
+    p.usuario = chaves.value("user id", chaves.value("uid"));
+    p.senha = chaves.value("pwd", chaves.value("password"));
+    senha_ = p.senha;
+    if (driver_ && driver_->estaAberta())
+        lanca(ErroBanco(erro::ConexaoAberta, OrigemAdo, QStringLiteral("Operation is not allowed when the object is open.")));
+    const bool embutido = p.servidor.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+    if (embutido && !p.banco.isEmpty() && QFileInfo(p.banco).isRelative())
+        p.banco = QDir(os::diretorioWindows()).filePath(p.banco);
+    driver_ = embutido ? criaDriverSqlite() : criaDriverOdbc();
+    driver_->observador = observador_;
+    driver_->relogio = relogio_;
+    emTransacao_ = false;
+    cortada_ = false;
+    try {
+        driver_->abre(p);
+    } catch (const ErroBanco& e) {
+        lanca(e);
+    }
+}
+
+void Conexao::fecha() {
+    if (driver_) driver_->fecha();
+    emTransacao_ = false;
+}
+
+bool Conexao::estaAberta() const { return driver_ && driver_->estaAberta(); }
+
+void Conexao::verificaFalha(Operacao op, const QString& sql) {
+    if (!estaAberta()) lanca(erroFechada());
+    if (cortada_) {
+        cortada_ = false;
+        driver_->fecha();
+        emTransacao_ = false;
+        lanca(erroPerdida());
+    }
+    if (falha_) {
+        if (auto e = falha_(op, sql, comandos_)) {
+            if (e->numero() == erro::ConexaoPerdida) {
+                driver_->fecha();
+                emTransacao_ = false;
+            }
+            lanca(*e);
+        }
+    }
+}
+
+Recordset Conexao::executa(const QString& sql, long long* afetados) { return executa(sql, {}, afetados); }
+
+Recordset Conexao::executa(const QString& sql, const QVariantList& parametros, long long* afetados) {
+    erros_.clear();
+    ++comandos_;
+    verificaFalha(Operacao::Comando, sql);
+    try {
+        QList<ErroInfo> avisos;
+        ResultadoExecucao r = driver_->executa(sql, parametros, tempoLimite_, avisos);
+        for (auto& a : avisos) {
+            a.descricao = semSenha(a.descricao);
+            erros_.append(a);
+        }
+        if (afetados) *afetados = r.registrosAfetados;
+        return r.recordset;
+    } catch (const ErroBanco& e) {
+        if (!driver_->estaAberta()) emTransacao_ = false;
+        lanca(e);
+    }
+}
+
+void Conexao::iniciaTransacao() {
+    erros_.clear();
+    verificaFalha(Operacao::Inicio, QStringLiteral("BEGIN TRANSACTION"));
+    if (emTransacao_)
+        lanca(ErroBanco(erro::TransacaoAninhada, OrigemProvedor,
+                        QStringLiteral("Only one transaction can be active on this session.")));
+    try {
+        driver_->iniciaTransacao();
+    } catch (const ErroBanco& e) {
+        lanca(e);
+    }
+    emTransacao_ = true;
+}
+
+void Conexao::confirmaTransacao() {
+    erros_.clear();
+    verificaFalha(Operacao::Confirmacao, QStringLiteral("COMMIT TRANSACTION"));
+    if (!emTransacao_) lanca(ErroBanco(erro::SemTransacao, OrigemProvedor, QStringLiteral("No transaction is active.")));
+    try {
+        driver_->confirmaTransacao();
+    } catch (const ErroBanco& e) {
+        lanca(e);
+    }
+    emTransacao_ = false;
+}
+
+void Conexao::desfazTransacao() {
+    erros_.clear();
+    verificaFalha(Operacao::Desfazimento, QStringLiteral("ROLLBACK TRANSACTION"));
+    if (!emTransacao_) lanca(ErroBanco(erro::SemTransacao, OrigemProvedor, QStringLiteral("No transaction is active.")));
+    emTransacao_ = false;
+    try {
+        driver_->desfazTransacao();
+    } catch (const ErroBanco& e) {
+        lanca(e);
+    }
+}
+
+void Conexao::falhaNoComando(int n, ErroBanco e) {
+    const int alvo = comandos_ + n;
+    defineFalha([alvo, e](Operacao op, const QString&, int numero) -> std::optional<ErroBanco> {
+        if (op == Operacao::Comando && numero == alvo) return e;
+        return std::nullopt;
+    });
+}
+
+void Conexao::defineObservador(std::function<void(const QString&)> f) {
+    observador_ = std::move(f);
+    if (driver_) driver_->observador = observador_;
+}
+
+void Conexao::defineRelogio(std::function<QDateTime()> f) {
+    relogio_ = std::move(f);
+    if (driver_) driver_->relogio = relogio_;
+}
+
+}  // namespace db

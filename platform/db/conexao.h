@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/db/driver.h"
+#include <memory>
+#include <optional>
+
+namespace db {
+
+// A database connection shaped like the one the system was written against: opened from an
+// OLE DB style connection string, client-side results, command time-out, one transaction at a
+// time and an error list that holds the informational messages of the last statement.
+//
+// Data Source "sqlite" (any case) selects the embedded engine, Initial Catalog being the file
+// (relative paths resolve against the Windows folder, where the INI file lives); any other
+// server goes through ODBC with the driver named by VORTELO_ODBC_DRIVER (default FreeTDS) and
+// the extra attributes of VORTELO_ODBC_ATRIBUTOS (default TDS_Version=7.4;ClientCharset=UTF-8).
+class Conexao {
+public:
+    enum class Operacao { Comando, Inicio, Confirmacao, Desfazimento };
+    // Returns an error to make that operation fail instead of running it (tests only).
+    using Falha = std::function<std::optional<ErroBanco>(Operacao op, const QString& sql, int numeroComando)>;
+
+    Conexao();
+    ~Conexao();
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    void abre(const QString& stringConexao);
+    void fecha();
+    bool estaAberta() const;
+    int estado() const { return estaAberta() ? 1 : 0; }
+
+    Recordset executa(const QString& sql, long long* registrosAfetados = nullptr);
+    Recordset executa(const QString& sql, const QVariantList& parametros, long long* registrosAfetados = nullptr);
+
+    void iniciaTransacao();
+    void confirmaTransacao();
+    void desfazTransacao();
+    bool emTransacao() const { return emTransacao_; }
+
+    int tempoLimite() const { return tempoLimite_; }
+    void defineTempoLimite(int segundos) { tempoLimite_ = segundos; }
+
+    // Entries left by the last operation (informational messages or the error of a failure).
+    const QList<ErroInfo>& erros() const { return erros_; }
+    void limpaErros() { erros_.clear(); }
+
+    // Statements run since the connection object was created (tests count with it).
+    int comandosExecutados() const { return comandos_; }
+
+    // --- hooks for tests and benchmarks ---
+    void defineFalha(Falha f) { falha_ = std::move(f); }
+    // The n-th statement from now (1 = the next one) fails with `e`, without running.
+    void falhaNoComando(int n, ErroBanco e);
+    // The link drops: the next operation fails as a lost connection and the connection closes.
+    void corta() { cortada_ = true; }
+    void defineObservador(std::function<void(const QString&)> f);
+    void defineRelogio(std::function<QDateTime()> f);
+
+    // Replaces the password of the current connection string in a text.
+    QString semSenha(QString texto) const;
+
+private:
+    [[noreturn]] void lanca(ErroBanco e);
+    void verificaFalha(Operacao op, const QString& sql);
+    ErroBanco erroFechada() const;
+
+    std::unique_ptr<Driver> driver_;
+    QString senha_;
+    int tempoLimite_ = 30;
+    bool emTransacao_ = false;
+    bool cortada_ = false;
+    int comandos_ = 0;
+    QList<ErroInfo> erros_;
+    Falha falha_;
+    std::function<void(const QString&)> observador_;
+    std::function<QDateTime()> relogio_;
+};
+
+// Splits an OLE DB style connection string: keys without regard to case, blanks around keys
+// and values trimmed. Unknown keys are kept.
+QMap<QString, QString> analisaStringConexao(const QString& s);
+
+// Factories of the two engines (defined beside each driver).
+std::unique_ptr<Driver> criaDriverSqlite();
+std::unique_ptr<Driver> criaDriverOdbc();
+
+}  // namespace db

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/db/erro_banco.h"
+#include "platform/db/recordset.h"
+#include <QDateTime>
+#include <QVariantList>
+#include <functional>
+
+namespace db {
+
+// What the connection string says, already split by Conexao.
+struct ParametrosConexao {
+    QString servidor;   // Data Source
+    QString banco;      // Initial Catalog (for the embedded engine: the file, already resolved)
+    QString usuario;    // User ID
+    QString senha;      // PWD
+};
+
+// The result of one execute: the first rowset of the batch (closed when none) and the rows touched.
+struct ResultadoExecucao {
+    Recordset recordset;
+    long long registrosAfetados = 0;
+};
+
+// One database engine behind a Conexao. Every failure is thrown as ErroBanco, numbered as
+// the callers expect (see erro_banco.h). Informational messages go to `avisos`.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual void abre(const ParametrosConexao& p) = 0;
+    virtual void fecha() = 0;
+    virtual bool estaAberta() const = 0;
+    // Runs a batch (one or more statements). `tempoLimite` in seconds, 0 = none.
+    // `parametros` bind to the `?` markers in order.
+    virtual ResultadoExecucao executa(const QString& sql, const QVariantList& parametros, int tempoLimite,
+                                      QList<ErroInfo>& avisos) = 0;
+    virtual void iniciaTransacao() = 0;
+    virtual void confirmaTransacao() = 0;
+    virtual void desfazTransacao() = 0;
+
+    // Sees every statement as it goes to the engine (after translation): benchmarks replay them.
+    std::function<void(const QString&)> observador;
+    // The server clock the engine reports (GETDATE()); only the embedded engine can honour it.
+    std::function<QDateTime()> relogio;
+};
+
+}  // namespace db
