@@ -1,4 +1,718 @@
 #include "platform/db/conexao.h"
+#include "platform/db/traducao_tsql.h"
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sqlite3.h>
+
+// The embedded engine: SQLite with the SQL Server dialect translated (traducao_tsql) and the
+// helper functions the translation calls (vt_*) registered on every connection.
+
 namespace db {
-std::unique_ptr<Driver> criaDriverSqlite() { return nullptr; }
+
+namespace {
+
+const QString EstadoSintaxe = QStringLiteral("42000");
+
+// ---------- dates as the stand-in databases keep them: 'yyyy-MM-dd HH:mm:ss' ----------
+
+struct DataHora {
+    int ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0, ms = 0;
+    bool valida() const {
+        return QDate::isValid(ano, mes, dia) && hora >= 0 && hora < 24 && minuto >= 0 && minuto < 60 &&
+               segundo >= 0 && segundo < 60;
+    }
+    QDateTime paraQt(Qt::TimeSpec spec = Qt::LocalTime) const {
+        return QDateTime(QDate(ano, mes, dia), QTime(hora, minuto, segundo, ms), spec);
+    }
+    static DataHora de(const QDateTime& d) {
+        const QDate a = d.date();
+        const QTime h = d.time();
+        return {a.year(), a.month(), a.day(), h.hour(), h.minute(), h.second(), h.msec()};
+    }
+};
+
+inline bool digito(char c) { return c >= '0' && c <= '9'; }
+
+// Reads `n` digits at s[pos].
+bool numero(const char* s, int tam, int& pos, int n, int& v) {
+    if (pos + n > tam) return false;
+    v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!digito(s[pos + i])) return false;
+        v = v * 10 + (s[pos + i] - '0');
+    }
+    pos += n;
+    return true;
 }
+
+// " HH:mm[:ss[.fff]]" from s[pos] to the end.
+bool analisaHora(const char* s, int n, int pos, DataHora& r) {
+    if (pos == n) return true;
+    if (s[pos] != ' ' && s[pos] != 'T') return false;
+    ++pos;
+    int tamHora = (pos + 1 < n && s[pos + 1] == ':') ? 1 : 2;
+    if (!numero(s, n, pos, tamHora, r.hora) || pos >= n || s[pos++] != ':' || !numero(s, n, pos, 2, r.minuto)) return false;
+    if (pos < n && s[pos] == ':') {
+        ++pos;
+        if (!numero(s, n, pos, 2, r.segundo)) return false;
+        if (pos < n && s[pos] == '.') {
+            ++pos;
+            int casas = 0, ms = 0;
+            while (pos < n && digito(s[pos])) {
+                if (casas < 3) ms = ms * 10 + (s[pos] - '0');
+                ++casas;
+                ++pos;
+            }
+            if (casas == 0) return false;
+            for (int i = casas; i < 3; ++i) ms *= 10;
+            r.ms = ms;
+        }
+    }
+    return pos == n;
+}
+
+// 'yyyy-MM-dd' optionally followed by the time.
+bool analisaIso(const char* s, int n, DataHora& r) {
+    if (n < 10 || s[4] != '-' || s[7] != '-') return false;
+    int pos = 0;
+    r = {};
+    if (!numero(s, n, pos, 4, r.ano) || !(++pos, numero(s, n, pos, 2, r.mes)) || !(++pos, numero(s, n, pos, 2, r.dia)))
+        return false;
+    return analisaHora(s, n, pos, r) && r.valida();
+}
+
+enum class Ordem { Mdy, Dmy };
+
+// A text written in one of the forms SQL Server takes for a date: ISO, yyyymmdd, or three numbers
+// separated by / . or - in the order the style asks (month first when none does).
+bool analisaDataTexto(QByteArray s, int estilo, DataHora& r) {
+    s = s.trimmed();
+    const char* d = s.constData();
+    const int n = int(s.size());
+    r = {};
+    if (analisaIso(d, n, r)) return true;
+    int pos = 0;
+    if (n >= 8 && std::all_of(d, d + 8, digito) && (n == 8 || d[8] == ' ')) {
+        numero(d, n, pos, 4, r.ano);
+        numero(d, n, pos, 2, r.mes);
+        numero(d, n, pos, 2, r.dia);
+        return analisaHora(d, n, pos, r) && r.valida();
+    }
+    const Ordem ordem = (estilo == 3 || estilo == 4 || estilo == 5 || estilo == 103 || estilo == 104 || estilo == 105)
+                            ? Ordem::Dmy
+                            : Ordem::Mdy;
+    int partes[3] = {0, 0, 0};
+    int tamanhos[3] = {0, 0, 0};
+    char sep = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (pos >= n || (sep && d[pos] != sep) || (d[pos] != '/' && d[pos] != '.' && d[pos] != '-')) return false;
+            sep = d[pos++];
+        }
+        while (pos < n && digito(d[pos]) && tamanhos[i] < 4) {
+            partes[i] = partes[i] * 10 + (d[pos++] - '0');
+            ++tamanhos[i];
+        }
+        if (tamanhos[i] == 0) return false;
+    }
+    r.mes = ordem == Ordem::Mdy ? partes[0] : partes[1];
+    r.dia = ordem == Ordem::Mdy ? partes[1] : partes[0];
+    r.ano = partes[2];
+    if (tamanhos[2] <= 2) r.ano += r.ano < 50 ? 2000 : 1900;
+    return analisaHora(d, n, pos, r) && r.valida();
+}
+
+QByteArray formataIso(const DataHora& d) {
+    char b[32];
+    const int n = std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", d.ano, d.mes, d.dia, d.hora, d.minuto, d.segundo);
+    return QByteArray(b, n);
+}
+
+// CONVERT(char, date, style). Empty when the style is not one SQL Server has.
+QByteArray formataEstilo(const DataHora& d, int estilo) {
+    static const char* const meses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char b[48];
+    int n = -1;
+    const int a4 = d.ano, a2 = d.ano % 100;
+    const bool quatro = estilo >= 100;
+    const int ano = quatro ? a4 : a2;
+    const char* fa = quatro ? "%04d" : "%02d";
+    char f[48];
+    switch (estilo % 100) {
+    case 1: std::snprintf(f, sizeof f, "%%02d/%%02d/%s", fa); n = std::snprintf(b, sizeof b, f, d.mes, d.dia, ano); break;
+    case 2: std::snprintf(f, sizeof f, "%s.%%02d.%%02d", fa); n = std::snprintf(b, sizeof b, f, ano, d.mes, d.dia); break;
+    case 3: std::snprintf(f, sizeof f, "%%02d/%%02d/%s", fa); n = std::snprintf(b, sizeof b, f, d.dia, d.mes, ano); break;
+    case 4: std::snprintf(f, sizeof f, "%%02d.%%02d.%s", fa); n = std::snprintf(b, sizeof b, f, d.dia, d.mes, ano); break;
+    case 5: std::snprintf(f, sizeof f, "%%02d-%%02d-%s", fa); n = std::snprintf(b, sizeof b, f, d.dia, d.mes, ano); break;
+    case 8: n = std::snprintf(b, sizeof b, "%02d:%02d:%02d", d.hora, d.minuto, d.segundo); break;
+    case 10: std::snprintf(f, sizeof f, "%%02d-%%02d-%s", fa); n = std::snprintf(b, sizeof b, f, d.mes, d.dia, ano); break;
+    case 11: std::snprintf(f, sizeof f, "%s/%%02d/%%02d", fa); n = std::snprintf(b, sizeof b, f, ano, d.mes, d.dia); break;
+    case 12: std::snprintf(f, sizeof f, "%s%%02d%%02d", fa); n = std::snprintf(b, sizeof b, f, ano, d.mes, d.dia); break;
+    default: break;
+    }
+    if (n < 0) switch (estilo) {
+        case 0: case 100: {
+            const int h12 = d.hora % 12 == 0 ? 12 : d.hora % 12;
+            n = std::snprintf(b, sizeof b, "%s %2d %04d %2d:%02d%s", meses[d.mes - 1], d.dia, a4, h12, d.minuto,
+                              d.hora < 12 ? "AM" : "PM");
+            break;
+        }
+        case 20: case 120: n = std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", a4, d.mes, d.dia, d.hora, d.minuto, d.segundo); break;
+        case 21: case 121: n = std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", a4, d.mes, d.dia, d.hora, d.minuto, d.segundo, d.ms); break;
+        case 23: n = std::snprintf(b, sizeof b, "%04d-%02d-%02d", a4, d.mes, d.dia); break;
+        case 126: n = std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d:%02d", a4, d.mes, d.dia, d.hora, d.minuto, d.segundo); break;
+        default: break;
+        }
+    return n < 0 ? QByteArray() : QByteArray(b, n);
+}
+
+// ---------- the helper SQL functions ----------
+
+QString textoDe(sqlite3_value* v) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+QByteArray bytesDe(sqlite3_value* v) {
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+void resultaTexto(sqlite3_context* c, const QByteArray& s) { sqlite3_result_text(c, s.constData(), int(s.size()), SQLITE_TRANSIENT); }
+void resultaTexto(sqlite3_context* c, const QString& s) { resultaTexto(c, s.toUtf8()); }
+void resultaErro(sqlite3_context* c, const QString& msg, int codigo = SQLITE_ERROR) {
+    const QByteArray u = msg.toUtf8();
+    sqlite3_result_error(c, u.constData(), int(u.size()));
+    if (codigo != SQLITE_ERROR) sqlite3_result_error_code(c, codigo);
+}
+bool algumNulo(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+void parte(sqlite3_context* c, int argc, sqlite3_value** argv, bool esquerda) {
+    if (algumNulo(argc, argv)) return sqlite3_result_null(c);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return resultaErro(c, QStringLiteral("Invalid length parameter passed to the %1 function.")
+                                  .arg(esquerda ? QStringLiteral("left") : QStringLiteral("right")));
+    const QString s = textoDe(argv[0]);
+    resultaTexto(c, esquerda ? s.left(n) : s.right(n));
+}
+void fnEsquerda(sqlite3_context* c, int argc, sqlite3_value** argv) { parte(c, argc, argv, true); }
+void fnDireita(sqlite3_context* c, int argc, sqlite3_value** argv) { parte(c, argc, argv, false); }
+
+enum class Unidade { Nenhuma, Ano, Trimestre, Mes, Dia, Semana, Hora, Minuto, Segundo, Milissegundo };
+
+Unidade unidade(const QByteArray& u0) {
+    const QByteArray u = u0.trimmed().toLower();
+    if (u == "year" || u == "yy" || u == "yyyy") return Unidade::Ano;
+    if (u == "quarter" || u == "qq" || u == "q") return Unidade::Trimestre;
+    if (u == "month" || u == "mm" || u == "m") return Unidade::Mes;
+    if (u == "day" || u == "dd" || u == "d" || u == "dayofyear" || u == "dy" || u == "y" || u == "weekday" ||
+        u == "dw" || u == "w")
+        return Unidade::Dia;
+    if (u == "week" || u == "wk" || u == "ww") return Unidade::Semana;
+    if (u == "hour" || u == "hh") return Unidade::Hora;
+    if (u == "minute" || u == "mi" || u == "n") return Unidade::Minuto;
+    if (u == "second" || u == "ss" || u == "s") return Unidade::Segundo;
+    if (u == "millisecond" || u == "ms") return Unidade::Milissegundo;
+    return Unidade::Nenhuma;
+}
+
+const QString ErroConversaoData = QStringLiteral("Conversion failed when converting date and/or time from character string.");
+
+void fnSomaData(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    const QByteArray nomeUnidade = bytesDe(argv[0]);
+    const Unidade u = unidade(nomeUnidade);
+    if (u == Unidade::Nenhuma)
+        return resultaErro(c, QStringLiteral("'%1' is not a recognized dateadd option.").arg(QString::fromUtf8(nomeUnidade)));
+    if (algumNulo(argc, argv)) return sqlite3_result_null(c);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    DataHora d;
+    if (!analisaDataTexto(bytesDe(argv[2]), -1, d)) return resultaErro(c, ErroConversaoData, SQLITE_MISMATCH);
+    // In UTC the clock has no gaps: a daylight-saving change must not move the result.
+    QDateTime t = d.paraQt(Qt::UTC);
+    switch (u) {
+    case Unidade::Ano: t = t.addYears(int(n)); break;
+    case Unidade::Trimestre: t = t.addMonths(int(n * 3)); break;
+    case Unidade::Mes: t = t.addMonths(int(n)); break;
+    case Unidade::Dia: t = t.addDays(n); break;
+    case Unidade::Semana: t = t.addDays(n * 7); break;
+    case Unidade::Hora: t = t.addSecs(n * 3600); break;
+    case Unidade::Minuto: t = t.addSecs(n * 60); break;
+    case Unidade::Segundo: t = t.addSecs(n); break;
+    case Unidade::Milissegundo: t = t.addMSecs(n); break;
+    case Unidade::Nenhuma: break;
+    }
+    resultaTexto(c, formataIso(DataHora::de(t)));
+}
+
+struct TipoSql {
+    QByteArray base;  // upper case, without the length
+    int tamanho = -1; // -1: not given; -2: MAX
+    int escala = -1;
+};
+
+TipoSql analisaTipo(const QByteArray& texto) {
+    TipoSql t;
+    const int p = texto.indexOf('(');
+    t.base = (p < 0 ? texto : texto.left(p)).trimmed().toUpper();
+    if (p >= 0) {
+        const int f = texto.indexOf(')', p);
+        const QList<QByteArray> partes = texto.mid(p + 1, (f < 0 ? texto.size() : f) - p - 1).split(',');
+        const QByteArray primeira = partes.value(0).trimmed().toUpper();
+        t.tamanho = primeira == "MAX" ? -2 : primeira.toInt();
+        if (partes.size() > 1) t.escala = partes[1].trimmed().toInt();
+    }
+    return t;
+}
+
+void fnConverte(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    sqlite3_value* x = argv[1];
+    if (sqlite3_value_type(x) == SQLITE_NULL) return sqlite3_result_null(c);
+    const TipoSql tipo = analisaTipo(bytesDe(argv[0]));
+    const int estilo = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int(argv[2]) : -1;
+    const QByteArray& b = tipo.base;
+    const int tipoValor = sqlite3_value_type(x);
+
+    if (b == "CHAR" || b == "VARCHAR" || b == "NCHAR" || b == "NVARCHAR" || b == "TEXT" || b == "NTEXT") {
+        QString r;
+        DataHora d;
+        const QByteArray bruto = bytesDe(x);
+        if (estilo >= 0 && tipoValor == SQLITE_TEXT && analisaIso(bruto.constData(), int(bruto.size()), d)) {
+            const QByteArray f = formataEstilo(d, estilo);
+            if (f.isEmpty())
+                return resultaErro(c, QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.")
+                                          .arg(estilo));
+            r = QString::fromLatin1(f);
+        } else {
+            r = QString::fromUtf8(bruto);
+        }
+        // Without a length CONVERT gives 30 characters. Not padded: SQL Server ignores trailing
+        // blanks when it compares, SQLite does not.
+        const int tamanho = tipo.tamanho == -1 ? (b.contains("TEXT") ? -2 : 30) : tipo.tamanho;
+        if (tamanho >= 0) r.truncate(tamanho);
+        return resultaTexto(c, r);
+    }
+    if (b == "INT" || b == "INTEGER" || b == "BIGINT" || b == "SMALLINT" || b == "TINYINT" || b == "BIT") {
+        sqlite3_int64 v = 0;
+        if (tipoValor == SQLITE_INTEGER) {
+            v = sqlite3_value_int64(x);
+        } else if (tipoValor == SQLITE_FLOAT) {
+            v = sqlite3_int64(std::trunc(sqlite3_value_double(x)));
+        } else {
+            bool ok = false;
+            const QByteArray s = bytesDe(x).trimmed();
+            v = s.toLongLong(&ok);
+            if (!ok)
+                return resultaErro(c, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                          .arg(QString::fromUtf8(s), QString::fromLatin1(b.toLower())),
+                                   SQLITE_MISMATCH);
+        }
+        if (b == "BIT") v = v != 0;
+        return sqlite3_result_int64(c, v);
+    }
+    if (b == "DECIMAL" || b == "NUMERIC" || b == "FLOAT" || b == "REAL" || b == "MONEY" || b == "SMALLMONEY") {
+        double v;
+        if (tipoValor == SQLITE_INTEGER || tipoValor == SQLITE_FLOAT) {
+            v = sqlite3_value_double(x);
+        } else {
+            bool ok = false;
+            v = bytesDe(x).trimmed().toDouble(&ok);
+            if (!ok)
+                return resultaErro(c, QStringLiteral("Error converting data type varchar to %1.").arg(QString::fromLatin1(b.toLower())),
+                                   SQLITE_MISMATCH);
+        }
+        int escala = -1;
+        if (b == "DECIMAL" || b == "NUMERIC") escala = tipo.escala < 0 ? 0 : tipo.escala;
+        if (b.endsWith("MONEY")) escala = 4;
+        if (escala == 0) return sqlite3_result_int64(c, sqlite3_int64(std::llround(v)));
+        if (escala > 0) {
+            const double f = std::pow(10.0, escala);
+            v = std::round(v * f) / f;
+        }
+        return sqlite3_result_double(c, v);
+    }
+    if (b == "DATETIME" || b == "SMALLDATETIME" || b == "DATE" || b == "DATETIME2") {
+        DataHora d;
+        if (tipoValor == SQLITE_INTEGER || tipoValor == SQLITE_FLOAT) {
+            // Days since 1900-01-01, as SQL Server counts them.
+            const double dias = sqlite3_value_double(x);
+            const double inteiros = std::floor(dias);
+            const QDateTime t = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC)
+                                    .addDays(qint64(inteiros))
+                                    .addMSecs(qint64(std::llround((dias - inteiros) * 86400000.0)));
+            d = DataHora::de(t);
+        } else if (!analisaDataTexto(bytesDe(x), estilo, d)) {
+            return resultaErro(c, ErroConversaoData, SQLITE_MISMATCH);
+        }
+        if (b == "DATE") d.hora = d.minuto = d.segundo = 0;
+        return resultaTexto(c, formataIso(d));
+    }
+    sqlite3_result_value(c, x);
+}
+
+class DriverSqlite final : public Driver {
+public:
+    ~DriverSqlite() override { fecha(); }
+    void abre(const ParametrosConexao& p) override;
+    void fecha() override;
+    bool estaAberta() const override { return db_ != nullptr; }
+    ResultadoExecucao executa(const QString& sql, const QVariantList& parametros, int tempoLimite,
+                              QList<ErroInfo>& avisos) override;
+    void iniciaTransacao() override { comandoSimples("BEGIN"); }
+    void confirmaTransacao() override;
+    void desfazTransacao() override;
+
+private:
+    static void fnAviso(sqlite3_context* c, int argc, sqlite3_value** argv);
+    static void fnAgora(sqlite3_context* c, int argc, sqlite3_value** argv);
+    static int progresso(void* p);
+
+    [[noreturn]] void falha(int rc);
+    ErroBanco erroFechada() const;
+    void registraFuncoes();
+    void carregaObjetos();
+    const ObjetoBanco* objeto(const QString& nome, bool& recarregou);
+    void preparaTempoLimite(int segundos);
+    void comandoSimples(const char* sql);
+    void liga(sqlite3_stmt* st, int indice, const QVariant& v);
+
+    sqlite3* db_ = nullptr;
+    QHash<QString, ObjetoBanco> objetos_;
+    QHash<QString, ObjetoBanco> objetosAnteriores_;  // kept alive while a translation may point into them
+    bool objetosCarregados_ = false;
+    QList<ErroInfo>* avisos_ = nullptr;
+    QByteArray agora_;  // GETDATE() of the running statement: one value per statement, as the server gives
+    QElapsedTimer cronometro_;
+    qint64 limiteMs_ = 0;
+    bool progressoAtivo_ = false;
+    int esperaMs_ = -1;
+};
+
+// Finalizes on every way out, errors included.
+struct Comando {
+    sqlite3_stmt* st = nullptr;
+    ~Comando() { sqlite3_finalize(st); }
+};
+
+bool perdeLigacao(int primario) {
+    return primario == SQLITE_CANTOPEN || primario == SQLITE_IOERR || primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT;
+}
+
+ErroBanco erroDoMotor(int rc, const QString& msg) {
+    switch (rc & 0xff) {
+    case SQLITE_ERROR:
+        if (msg.contains(QLatin1String("no such table")))
+            return ErroBanco(erro::TabelaInexistente, OrigemProvedor, msg, QStringLiteral("42S02"), rc);
+        return ErroBanco(erro::Sintaxe, OrigemProvedor, msg, EstadoSintaxe, rc);
+    case SQLITE_CONSTRAINT:
+        // RAISE() in a trigger stands for the server's RAISERROR, not for a broken key.
+        if (rc == SQLITE_CONSTRAINT_TRIGGER) return ErroBanco(erro::Sintaxe, OrigemProvedor, msg, EstadoSintaxe, rc);
+        return ErroBanco(erro::Integridade, OrigemProvedor, msg, QStringLiteral("23000"), rc);
+    case SQLITE_INTERRUPT:
+        return ErroBanco(erro::TempoEsgotado, OrigemProvedor, QStringLiteral("Query timeout expired"), QStringLiteral("HYT00"), rc);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErroBanco(erro::TempoEsgotado, OrigemProvedor, msg, QStringLiteral("HYT00"), rc);
+    case SQLITE_MISMATCH:
+        return ErroBanco(erro::ConversaoInvalida, OrigemProvedor, msg, QStringLiteral("22018"), rc);
+    default:
+        if (perdeLigacao(rc & 0xff)) return ErroBanco(erro::ConexaoPerdida, OrigemProvedor, msg, QStringLiteral("08S01"), rc);
+        return ErroBanco(erro::Sintaxe, OrigemProvedor, msg, EstadoSintaxe, rc);
+    }
+}
+
+bool ehTipoData(const char* declarado) {
+    if (!declarado) return false;
+    const QByteArray t = QByteArray(declarado).toUpper();
+    return t.contains("DATE") || t.contains("TIME");
+}
+
+}  // namespace
+
+ErroBanco DriverSqlite::erroFechada() const {
+    return ErroBanco(erro::ConexaoFechada, OrigemAdo, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void DriverSqlite::abre(const ParametrosConexao& p) {
+    fecha();
+    // Like a server that refuses the login: the database is named, the password never is.
+    const ErroBanco recusa(erro::ConexaoPerdida, OrigemProvedor,
+                           QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(p.banco),
+                           EstadoSintaxe, 4060);
+    if (p.banco.isEmpty()) throw recusa;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(p.banco).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw recusa;
+    }
+    // A file that is not a database only shows on the first read.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw recusa;
+    }
+    db_ = db;
+    sqlite3_extended_result_codes(db_, 1);
+    registraFuncoes();
+    preparaTempoLimite(0);
+}
+
+void DriverSqlite::fecha() {
+    if (db_) sqlite3_close_v2(db_);  // v2: a statement still being unwound is finalized afterwards
+    db_ = nullptr;
+    objetos_.clear();
+    objetosAnteriores_.clear();
+    objetosCarregados_ = false;
+    progressoAtivo_ = false;
+    esperaMs_ = -1;
+}
+
+void DriverSqlite::registraFuncoes() {
+    const int puras = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    // INNOCUOUS also for the two with effects: triggers and views must be able to call them.
+    const int impuras = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db_, "vt_left", 2, puras, nullptr, fnEsquerda, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "vt_right", 2, puras, nullptr, fnDireita, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "vt_convert", 2, puras, nullptr, fnConverte, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "vt_convert", 3, puras, nullptr, fnConverte, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "vt_dateadd", 3, puras, nullptr, fnSomaData, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "vt_getdate", 0, impuras, this, fnAgora, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "vt_aviso", 1, impuras, this, fnAviso, nullptr, nullptr, nullptr);
+}
+
+void DriverSqlite::fnAviso(sqlite3_context* c, int, sqlite3_value** argv) {
+    auto* d = static_cast<DriverSqlite*>(sqlite3_user_data(c));
+    if (d->avisos_ && sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        d->avisos_->append(ErroInfo{0, OrigemProvedor, textoDe(argv[0]), QStringLiteral("01000"), 0});
+    sqlite3_result_null(c);
+}
+
+void DriverSqlite::fnAgora(sqlite3_context* c, int, sqlite3_value**) {
+    auto* d = static_cast<DriverSqlite*>(sqlite3_user_data(c));
+    if (d->agora_.isEmpty()) {
+        const QDateTime agora = d->relogio ? d->relogio() : QDateTime::currentDateTime();
+        d->agora_ = formataIso(DataHora::de(agora));
+    }
+    resultaTexto(c, d->agora_);
+}
+
+int DriverSqlite::progresso(void* p) {
+    const auto* d = static_cast<const DriverSqlite*>(p);
+    return d->limiteMs_ > 0 && d->cronometro_.elapsed() > d->limiteMs_ ? 1 : 0;
+}
+
+void DriverSqlite::preparaTempoLimite(int segundos) {
+    limiteMs_ = segundos > 0 ? qint64(segundos) * 1000 : 0;
+    const bool ativo = limiteMs_ > 0;
+    if (ativo != progressoAtivo_) {
+        sqlite3_progress_handler(db_, ativo ? 1000 : 0, ativo ? &DriverSqlite::progresso : nullptr, this);
+        progressoAtivo_ = ativo;
+    }
+    // Waiting for another connection's lock counts against the same limit; with none, a bound
+    // all the same, so that two connections of this one program can never wait on each other forever.
+    const int espera = segundos > 0 ? segundos * 1000 : 30000;
+    if (espera != esperaMs_) {
+        sqlite3_busy_timeout(db_, espera);
+        esperaMs_ = espera;
+    }
+    cronometro_.start();
+}
+
+void DriverSqlite::falha(int rc) {
+    const int estendido = sqlite3_extended_errcode(db_);
+    const int codigo = estendido ? estendido : rc;
+    const ErroBanco e = erroDoMotor(codigo, QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (perdeLigacao(codigo & 0xff)) fecha();
+    throw e;
+}
+
+void DriverSqlite::carregaObjetos() {
+    objetosAnteriores_ = std::move(objetos_);
+    objetos_.clear();
+    objetosCarregados_ = true;
+    Comando c;
+    if (sqlite3_prepare_v2(db_, "SELECT nome, tipo, corpo FROM vt_objetos", -1, &c.st, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(c.st) == SQLITE_ROW) {
+        const QString nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c.st, 0))).toLower();
+        const QByteArray tipo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(c.st, 1))).trimmed().toUpper();
+        if (tipo != "P" && tipo != "F") continue;
+        objetos_.insert(nome, ObjetoBanco{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c.st, 2))), tipo == "F"});
+    }
+}
+
+const ObjetoBanco* DriverSqlite::objeto(const QString& nome, bool& recarregou) {
+    const QString chave = nome.toLower();
+    if (!objetosCarregados_) {
+        carregaObjetos();
+        recarregou = true;
+    }
+    auto it = objetos_.constFind(chave);
+    // An object created since the last load: read the table again, once per statement.
+    if (it == objetos_.cend() && !recarregou) {
+        carregaObjetos();
+        recarregou = true;
+        it = objetos_.constFind(chave);
+    }
+    return it == objetos_.cend() ? nullptr : &it.value();
+}
+
+void DriverSqlite::liga(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        return;
+    case QMetaType::QDateTime: {
+        const QByteArray t = formataIso(DataHora::de(v.toDateTime()));
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = formataIso(DataHora::de(QDateTime(v.toDate(), QTime(0, 0))));
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& parametros, int tempoLimite,
+                                        QList<ErroInfo>& avisos) {
+    if (!db_) throw erroFechada();
+    preparaTempoLimite(tempoLimite);
+    bool recarregou = false;
+    const QString traduzido = traduzTsql(sql, [&](const QString& nome) { return objeto(nome, recarregou); });
+
+    struct Avisos {
+        QList<ErroInfo>*& alvo;
+        ~Avisos() { alvo = nullptr; }
+    } guardaAvisos{avisos_};
+    avisos_ = &avisos;
+
+    ResultadoExecucao r;
+    const QByteArray texto = traduzido.toUtf8();
+    const char* p = texto.constData();
+    const char* const fim = p + texto.size();
+    qsizetype proximoParametro = 0;
+    while (p < fim) {
+        Comando c;
+        const char* resto = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, p, int(fim - p), &c.st, &resto);
+        if (rc != SQLITE_OK) {
+            if (observador) observador(QString::fromUtf8(p, fim - p).trimmed());
+            falha(rc);
+        }
+        if (!c.st) break;  // only blanks and comments were left
+        if (observador) observador(QString::fromUtf8(p, resto - p).trimmed());
+        p = resto;
+
+        const int marcadores = sqlite3_bind_parameter_count(c.st);
+        for (int i = 1; i <= marcadores; ++i) {
+            if (proximoParametro >= parametros.size())
+                throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("No value given for one or more required parameters."),
+                                QStringLiteral("07002"));
+            liga(c.st, i, parametros[proximoParametro++]);
+        }
+
+        agora_.clear();
+        const int colunas = sqlite3_column_count(c.st);
+        const bool guarda = colunas > 0 && !r.recordset.aberto();
+        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        int passo;
+        if (guarda) {
+            QStringList nomes;
+            QVarLengthArray<char, 16> tipoData(colunas);  // 0 text, 1 declared date, 2 expression
+            for (int i = 0; i < colunas; ++i) {
+                nomes << QString::fromUtf8(sqlite3_column_name(c.st, i));
+                const char* declarado = sqlite3_column_decltype(c.st, i);
+                tipoData[i] = char(ehTipoData(declarado) ? 1 : declarado ? 0 : 2);
+            }
+            QVector<QVector<QVariant>> linhas;
+            while ((passo = sqlite3_step(c.st)) == SQLITE_ROW) {
+                QVector<QVariant> linha(colunas);
+                for (int i = 0; i < colunas; ++i) {
+                    switch (sqlite3_column_type(c.st, i)) {
+                    case SQLITE_INTEGER: linha[i] = QVariant(qlonglong(sqlite3_column_int64(c.st, i))); break;
+                    case SQLITE_FLOAT: linha[i] = QVariant(sqlite3_column_double(c.st, i)); break;
+                    case SQLITE_NULL: break;
+                    case SQLITE_BLOB:
+                        linha[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(c.st, i)),
+                                                       sqlite3_column_bytes(c.st, i)));
+                        break;
+                    default: {
+                        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(c.st, i));
+                        const int n = sqlite3_column_bytes(c.st, i);
+                        DataHora d;
+                        // A date column, or an expression such as GETDATE() or MAX(date), that holds a date.
+                        if ((tipoData[i] == 1 || (tipoData[i] == 2 && n == 19)) && analisaIso(t, n, d))
+                            linha[i] = QVariant(d.paraQt());
+                        else
+                            linha[i] = QVariant(QString::fromUtf8(t, n));
+                    }
+                    }
+                }
+                linhas.push_back(std::move(linha));
+            }
+            if (passo == SQLITE_DONE) r.recordset = Recordset(std::move(nomes), std::move(linhas));
+        } else {
+            while ((passo = sqlite3_step(c.st)) == SQLITE_ROW) {
+            }
+        }
+        if (passo != SQLITE_DONE) falha(passo);
+        // changes() keeps the count of the last INSERT/UPDATE/DELETE: only trust it when this statement changed something.
+        if (!sqlite3_stmt_readonly(c.st) && sqlite3_total_changes64(db_) != antes) r.registrosAfetados += sqlite3_changes64(db_);
+    }
+    return r;
+}
+
+void DriverSqlite::comandoSimples(const char* sql) {
+    if (!db_) throw erroFechada();
+    preparaTempoLimite(0);
+    if (observador) observador(QString::fromLatin1(sql));
+    Comando c;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &c.st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(c.st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) falha(rc);
+}
+
+void DriverSqlite::confirmaTransacao() {
+    // The engine rolls the whole transaction back when a write inside it is interrupted: saying
+    // "committed" now would be a lie.
+    if (db_ && sqlite3_get_autocommit(db_))
+        throw ErroBanco(erro::SemTransacao, OrigemProvedor,
+                        QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                        EstadoSintaxe, 3902);
+    comandoSimples("COMMIT");
+}
+
+void DriverSqlite::desfazTransacao() {
+    if (db_ && sqlite3_get_autocommit(db_)) return;  // already undone by the engine
+    comandoSimples("ROLLBACK");
+}
+
+std::unique_ptr<Driver> criaDriverSqlite() { return std::make_unique<DriverSqlite>(); }
+
+}  // namespace db
