@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/db/conexao.h"
+#include <QString>
+
+// Opens (or re-checks) a connection from an INI section and fixes the settings that depend on the
+// server. False when the operator gave up in the error dialog.
+bool ConectaBanco(db::Conexao& Conexao, QString& ArquivoIni, QString& Secao, const QString& Mensagem = {});
+// Convenience for the usual callers: ERP (section "") or WMS ("WMS") of "Vortelo.ini".
+bool ConectaErp();
+bool ConectaWms();
+
+// One INI value (at most 127 characters); "" when the file, section or key is missing.
+QString LeIni(const QString& Secao, const QString& Chave, const QString& Arquivo);
+QString DiretorioWindows();
+
+// The connection string for the given keys, exactly as the provider expects it.
+QString MontaStringConexao(const QString& NomeBanco, const QString& Usuario, const QString& Senha,
+                           const QString& Servidor);

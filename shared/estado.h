@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/db/conexao.h"
+#include <QVariant>
+#include <memory>
+
+// Process-wide state shared by every routine, under the names the routines use.
+// Tests reset it with ReiniciaEstado().
+struct EstadoGlobal {
+    std::unique_ptr<db::Conexao> ConexaoERPPtr = std::make_unique<db::Conexao>();
+    std::unique_ptr<db::Conexao> ConexaoWMSPtr = std::make_unique<db::Conexao>();
+    db::Conexao& ConexaoERP() { return *ConexaoERPPtr; }
+    db::Conexao& ConexaoWMS() { return *ConexaoWMSPtr; }
+
+    QString CaminhoIni;
+    QString ServidorBanco, NomeBanco, UsuarioBanco, SenhaBanco;  // the password never leaves this struct
+    QString StringConexao;
+    qint16 LinhasPorInsert = 1;
+    QString FormatoData = QStringLiteral("mm/dd/yyyy");
+    QString UltimoSQL;
+    QVariantList CamposGravacao, ValoresGravacao;
+    QString CamposConsulta, TabelaConsulta, CriterioConsulta, OrdemConsulta;
+    db::Recordset RecordsetCompartilhado;
+    qint16 CodigoEmpresa = 0;
+    QString NomeTerminal;
+    QVariant Retorno1;
+    QString RespostaErro;
+};
+
+EstadoGlobal& G();
+void ReiniciaEstado();
+
+// The connection chosen by the UsaWms flag of the statement routines.
+inline db::Conexao& ConexaoPorFlag(int UsaWms) { return UsaWms ? G().ConexaoWMS() : G().ConexaoERP(); }

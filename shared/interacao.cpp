@@ -1,0 +1,30 @@
+#include "shared/interacao.h"
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+// Without a window system nobody can answer: give up every question and report on stderr.
+class InteracaoAusente : public Interacao {
+public:
+    QString mostraErro(const DadosDialogoErro& d) override {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(d.titulo), qUtf8Printable(d.detalhe));
+        return QStringLiteral("CANCELAR");
+    }
+    void mensagem(IconeMensagem, const QString& titulo, const QString& texto) override {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(titulo), qUtf8Printable(texto));
+    }
+    int pergunta(const QString&, const QString&, bool padraoNao) override { return padraoNao ? 7 : 6; }
+    QString escolheArquivo(const QString&, const QString&, bool) override { return {}; }
+    void definePonteiro(Ponteiro) override {}
+    [[noreturn]] void encerraPrograma(int codigo) override { throw ProgramaEncerrado(codigo); }
+    bool ocupada() const override { return false; }
+};
+
+InteracaoAusente ausente;
+Interacao* atual = nullptr;
+}  // namespace
+
+Interacao& interacao() { return atual ? *atual : ausente; }
+void defineInteracao(Interacao* i) { atual = i; }
+
+void CedeVez() { QCoreApplication::processEvents(); }

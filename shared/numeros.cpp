@@ -1,0 +1,44 @@
+#include "shared/numeros.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+// Length of the longest prefix of s (from i) that reads as a number; 0 when none.
+int prefixoNumerico(const QString& s, int i) {
+    const int inicio = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    int digitos = 0;
+    while (i < s.size() && s[i].isDigit()) { ++i; ++digitos; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit()) { ++i; ++digitos; }
+    }
+    if (digitos == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        int j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && s[j].isDigit()) {
+            while (j < s.size() && s[j].isDigit()) ++j;
+            i = j;
+        }
+    }
+    return i - inicio;
+}
+}  // namespace
+
+double ValorNumerico(const QString& texto) {
+    int i = 0;
+    while (i < texto.size() && texto[i].isSpace()) ++i;
+    const int n = prefixoNumerico(texto, i);
+    return n ? texto.mid(i, n).toDouble() : 0.0;
+}
+
+bool EhNumerico(const QString& texto) {
+    const QString t = texto.trimmed();
+    return !t.isEmpty() && prefixoNumerico(t, 0) == t.size();
+}
+
+QString NumeroSql(double valor) {
+    if (valor == std::floor(valor) && std::fabs(valor) < 1e15) return QString::number(qint64(valor));
+    return QString::number(valor, 'f', 10).remove(QRegularExpression(QStringLiteral("0+$")));
+}

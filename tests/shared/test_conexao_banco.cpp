@@ -1,0 +1,123 @@
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "support/bases_teste.h"
+#include "support/interacao_roteirizada.h"
+#include <QFile>
+
+namespace {
+
+class ConexaoBanco : public TesteComBases {
+protected:
+    void SetUp() override {
+        TesteComBases::SetUp();
+        ReiniciaEstado();
+    }
+    void TearDown() override {
+        ReiniciaEstado();
+        TesteComBases::TearDown();
+    }
+    InteracaoRoteirizada ui;
+};
+
+TEST_F(ConexaoBanco, CaminhoIniIgualParaNomeVazioEVortelo) {
+    QString vazio, secao;
+    ASSERT_TRUE(ConectaBanco(G().ConexaoERP(), vazio, secao));
+    const QString comVazio = G().CaminhoIni;
+    QString nome = "Vortelo.ini", secao2;
+    ASSERT_TRUE(ConectaBanco(G().ConexaoERP(), nome, secao2));
+    EXPECT_EQ(comVazio.compare(G().CaminhoIni, Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(G().CaminhoIni.startsWith(pasta()));
+    EXPECT_TRUE(vazio.isEmpty()) << "the file name is not written back";
+}
+
+TEST_F(ConexaoBanco, SecaoVaziaLeBancoDeDadosEDevolveONome) {
+    QString arquivo = "Vortelo.ini", secao;
+    ASSERT_TRUE(ConectaBanco(G().ConexaoERP(), arquivo, secao));
+    EXPECT_EQ(secao, "Banco de Dados");
+    EXPECT_EQ(G().NomeBanco, "erp.db");
+    EXPECT_EQ(G().StringConexao, stringConexaoErp());
+    EXPECT_TRUE(G().ConexaoERP().estaAberta());
+}
+
+TEST_F(ConexaoBanco, StringConexaoExata) {
+    EXPECT_EQ(MontaStringConexao("BANCO", "usu", "pw", "SRV"),
+              "Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=BANCO;User ID=usu; "
+              "ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=pw;Data Source=SRV");
+}
+
+TEST_F(ConexaoBanco, ConexaoAbertaNaoReabreMasReleChavesEVersao) {
+    ASSERT_TRUE(ConectaWms());
+    auto& c = G().ConexaoWMS();
+    // A temporary table lives only as long as the session: it survives only if nothing reopened.
+    c.executa("CREATE TEMP TABLE marca(x)");
+    G().FormatoData = "mm/dd/yyyy hh:mm:ss";
+    G().StringConexao.clear();
+    defineBanner(bases::Tipo::Wms, bases::BannerSqlServer2005);
+    const int antes = c.comandosExecutados();
+    ASSERT_TRUE(ConectaWms());
+    EXPECT_NO_THROW(c.executa("SELECT * FROM marca"));
+    EXPECT_EQ(G().FormatoData, "mm/dd/yyyy");
+    EXPECT_EQ(G().StringConexao, stringConexaoWms());
+    EXPECT_EQ(c.comandosExecutados(), antes + 2) << "the version query ran again";
+    EXPECT_EQ(G().LinhasPorInsert, 1) << "the new banner was read";
+}
+
+TEST_F(ConexaoBanco, LinhasPorInsertPelaVersao) {
+    const struct {
+        QString banner;
+        int linhas;
+    } casos[] = {
+        {bases::BannerSqlServer2005, 1},
+        {"Microsoft SQL Server 2008 (SP3) - 10.0.5500.0 (X64)", 1000},
+        {bases::BannerSqlServer2008R2, 1000},
+        {bases::BannerSqlServer2019, 1000},
+        {"PostgreSQL 15.18 on x86_64-pc-linux-gnu", 1},
+        {"", 1},
+    };
+    for (const auto& caso : casos) {
+        defineBanner(bases::Tipo::Erp, caso.banner);
+        G().LinhasPorInsert = 7;
+        ASSERT_TRUE(ConectaErp());
+        EXPECT_EQ(G().LinhasPorInsert, caso.linhas) << caso.banner.toStdString();
+    }
+}
+
+TEST_F(ConexaoBanco, LeIniCortaEm127) {
+    defineChavesIni({{"Outros Parametros", "Longo", QString(200, 'x')}});
+    EXPECT_EQ(LeIni("Outros Parametros", "Longo", "Vortelo.ini"), QString(127, 'x'));
+    EXPECT_EQ(LeIni("Outros Parametros", "Ausente", "Vortelo.ini"), "");
+    EXPECT_EQ(LeIni("Outros Parametros", "Longo", pasta() + "/nao_existe.ini"), "");
+}
+
+TEST_F(ConexaoBanco, FalhaVaiAoDialogoSemSenhaECancelarDevolveFalso) {
+    QFile::remove(caminhoErp());
+    ui.respostasErro = {"CANCELAR"};
+    EXPECT_FALSE(ConectaErp());
+    ASSERT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 1);
+    const auto* p = ui.ultimo(InteracaoRoteirizada::Pedido::Erro);
+    EXPECT_FALSE(p->erro.detalhe.contains(Senha));
+    EXPECT_FALSE(p->erro.titulo.contains(Senha));
+    EXPECT_FALSE(p->erro.ultimoSql.contains(Senha));
+}
+
+TEST_F(ConexaoBanco, ParConexaoDevolveFalsoERepetirTentaDeNovo) {
+    QFile::rename(caminhoErp(), caminhoErp() + ".fora");
+    ui.respostasErro = {"CONEXAO"};
+    EXPECT_FALSE(ConectaErp());
+
+    // Repetir after the file is back opens it.
+    ui.respostasErro = {"REPETIR"};
+    ui.duranteErro = [this] { QFile::rename(caminhoErp() + ".fora", caminhoErp()); };
+    EXPECT_TRUE(ConectaErp());
+    EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 2);
+    EXPECT_TRUE(G().ConexaoERP().estaAberta());
+}
+
+TEST_F(ConexaoBanco, AbortarEncerraOPrograma) {
+    QFile::remove(caminhoWms());
+    ui.respostasErro = {"ABORTAR"};
+    EXPECT_THROW(ConectaWms(), ProgramaEncerrado);
+    EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Encerramento), 1);
+}
+
+}  // namespace
