@@ -1,0 +1,222 @@
+#include "shared/rotinas_sql.h"
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "shared/interacao.h"
+#include "shared/numeros.h"
+#include "shared/trata_erro.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// "", "''", "##", "NULL" and nulls stand for "no value": the column is left to its default.
+bool semValor(const QVariant& v) {
+    if (v.isNull()) return true;
+    const QString s = v.toString();
+    return s.isEmpty() || s == QLatin1String("''") || s == QLatin1String("##") || s == QLatin1String("NULL");
+}
+
+// Raises 9999 when the statement left entries on the connection's error list.
+void verificaListaErros(const db::Conexao& c) {
+    if (!c.erros().isEmpty()) throw db::ErroBanco(ErroListaConexao, OrigemErroBanco, c.erros().first().descricao);
+}
+
+db::Conexao& erp() { return G().ConexaoERP(); }
+
+QDateTime comoDataHora(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
+                          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"}) {
+        const QDateTime d = QDateTime::fromString(s, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    throw db::ErroBanco(13, QStringLiteral("Vortelo"), QStringLiteral("Type mismatch"));
+}
+
+QString formataData(const QDateTime& d) {
+    const bool comHora = G().FormatoData.contains(QLatin1String("hh"));
+    return d.toString(comHora ? QStringLiteral("MM/dd/yyyy HH:mm:ss") : QStringLiteral("MM/dd/yyyy"));
+}
+
+}  // namespace
+
+QString TextoInsert(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores) {
+    QString cols = Colunas.value(0).toString();
+    QString vals = Valores.value(0).toString();
+    for (int i = 1; i < Colunas.size(); ++i) {
+        const QVariant v = Valores.value(i);
+        if (semValor(v)) continue;
+        cols += QLatin1Char(',') + Colunas[i].toString();
+        vals += QLatin1Char(',') + v.toString();
+    }
+    return QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(') + cols + QStringLiteral(") Values (") + vals +
+           QLatin1Char(')');
+}
+
+bool GravaRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores, bool, int UsaWms) {
+    G().UltimoSQL = TextoInsert(Tabela, Colunas, Valores);
+    erp().defineTempoLimite(0);
+    db::Conexao& c = ConexaoPorFlag(UsaWms);
+    c.executa(G().UltimoSQL);
+    verificaListaErros(c);
+    return true;
+}
+
+bool GravaRegistrosLote(const QString& Tabela, const QStringList& Colunas, const QStringList& Linhas, int UsaWms) {
+    const QString cabeca = QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(') + Colunas.join(QLatin1Char(',')) +
+                           QStringLiteral(") ");
+    const int porLote = std::max<int>(1, G().LinhasPorInsert);
+    QString lote;
+    int contagem = 0;
+    auto descarrega = [&] {
+        QString texto = lote.trimmed();
+        if (texto.endsWith(QLatin1Char(','))) texto.chop(1);
+        G().UltimoSQL = cabeca + QStringLiteral(" Values ") + texto;
+        db::Conexao& c = ConexaoPorFlag(UsaWms);
+        if (!texto.isEmpty()) c.executa(G().UltimoSQL);
+        if (!UsaWms) verificaListaErros(c);
+        lote.clear();
+        contagem = 0;
+    };
+    try {
+        for (const QString& linha : Linhas) {
+            ++contagem;
+            if (!linha.isEmpty()) lote += lote.isEmpty() ? linha : QLatin1Char(',') + CRLF + linha;
+            if (contagem >= porLote) descarrega();
+        }
+        if (contagem > 0) descarrega();
+    } catch (const db::ErroBanco&) {
+        return false;
+    }
+    return true;
+}
+
+QString ProximoCodigo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms) {
+    erp().defineTempoLimite(0);
+    CedeVez();
+    G().UltimoSQL = QStringLiteral("SELECT Max(") + Campo + QStringLiteral(") as ultcod FROM ") + Tabela;
+    if (!Criterio.isEmpty()) G().UltimoSQL += QStringLiteral(" WHERE ") + Criterio;
+    db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL.toLower());
+    const QVariant ultimo = rs.eof() ? QVariant() : rs.campo(QStringLiteral("ultcod"));
+    if (ultimo.isNull()) return QStringLiteral("1");
+    return NumeroSql(ValorNumerico(ultimo.toString()) + 1);
+}
+
+bool AlteraRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores,
+                    const QString& Criterio, bool, int UsaWms) {
+    QString sql = QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + Colunas.value(0).toString() +
+                  QStringLiteral(" = ") + Valores.value(0).toString();
+    for (int i = 1; i < Colunas.size(); ++i)
+        sql += QLatin1Char(',') + Colunas[i].toString() + QStringLiteral(" = ") + Valores.value(i).toString();
+    if (!Criterio.isEmpty()) sql += QStringLiteral(" Where ") + Criterio;
+    G().UltimoSQL = sql;
+    try {
+        db::Conexao& c = ConexaoPorFlag(UsaWms);
+        c.executa(sql);
+        if (!UsaWms) verificaListaErros(c);
+    } catch (const db::ErroBanco&) {
+        return false;
+    }
+    return true;
+}
+
+bool ExcluiRegistro(const QString& Tabela, const QString& Criterio, bool, int UsaWms) {
+    QString sql = QStringLiteral("DELETE FROM ") + Tabela;
+    if (!Criterio.isEmpty()) sql += QStringLiteral(" WHERE ") + Criterio;
+    G().UltimoSQL = sql;
+    try {
+        db::Conexao& c = ConexaoPorFlag(UsaWms);
+        c.executa(sql);
+        if (!UsaWms) verificaListaErros(c);
+    } catch (const db::ErroBanco&) {
+        return false;
+    }
+    return true;
+}
+
+QString TextoConsulta(const QString& Tabela, const QString& Campos, const QString& Criterio, const QString& Ordem,
+                      bool SemBloqueio) {
+    QString sql;
+    if (SemBloqueio) sql = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;");
+    sql += QStringLiteral(" Select ") + Campos + QStringLiteral(" ") + QStringLiteral("From ") + Tabela;
+    if (!Criterio.isEmpty()) sql += QStringLiteral(" Where ") + Criterio;
+    if (!Ordem.isEmpty()) sql += QStringLiteral(" Order By ") + Ordem;
+    if (SemBloqueio) sql += QStringLiteral(";COMMIT;");
+    return sql;
+}
+
+bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Campos, const QString& Criterio,
+                     const QString& Ordem, int UsaWms, int SemBloqueio, int SemTempoLimite) {
+    G().UltimoSQL = TextoConsulta(Tabela, Campos, Criterio, Ordem, SemBloqueio != 0);
+    const QString sql = G().UltimoSQL;
+    erp().defineTempoLimite(SemTempoLimite ? 0 : 500);
+    db::Conexao& c = ConexaoPorFlag(UsaWms);
+    bool ok = false;
+    int perdidas = 0;
+    for (;;) {
+        try {
+            if (UsaWms) c.defineTempoLimite(500);
+            Rs = c.executa(sql);
+            ok = true;
+            break;
+        } catch (const db::ErroBanco& e) {
+            if (e.numero() == db::erro::ConexaoPerdida && ++perdidas <= TentativasSilenciosas) {
+                Aguarda(1);
+                QString arquivo = UsaWms ? QStringLiteral("Vortelo.ini") : QString();
+                QString secao = UsaWms ? QStringLiteral("WMS") : QString();
+                ConectaBanco(c, arquivo, secao, QString());
+                continue;
+            }
+            // A link that stays away, or any other error: the operator decides.
+            if (!TrataErro(e.info(), true, false, false)) break;
+            perdidas = 0;
+        }
+    }
+    if (UsaWms) c.defineTempoLimite(60);
+    erp().defineTempoLimite(60);
+    return ok && !Rs.eof();
+}
+
+QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms) {
+    G().UltimoSQL = QStringLiteral("Select ") + Campo + QStringLiteral(" From ") + Tabela + QStringLiteral(" Where ") +
+                    Criterio;
+    try {
+        db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL);
+        if (rs.contagem() > 0 && !rs.campo(0).isNull()) return rs.campo(0);
+    } catch (const db::ErroBanco& e) {
+        MsgAdvertencia(QStringLiteral("Erro ao buscar valor do campo ") + Campo + QStringLiteral(" na tabela ") + Tabela +
+                       QStringLiteral(".") + QLatin1Char('\r') + QStringLiteral("Erro ") + QString::number(e.numero()) +
+                       QStringLiteral(" - ") + e.descricao());
+    }
+    return {};
+}
+
+QString DataSQL(const std::optional<QVariant>& Data, int SomenteValor, bool ComHora) {
+    QDateTime valor;
+    if (!Data) {
+        db::Recordset rs = erp().executa(QStringLiteral("SELECT GETDATE()"));
+        valor = comoDataHora(rs.campo(0));
+        if (SomenteValor) return valor.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        G().FormatoData = ComHora ? QStringLiteral("mm/dd/yyyy hh:mm:ss") : QStringLiteral("mm/dd/yyyy");
+    } else {
+        if (Data->isNull() || Data->toString().isEmpty()) return QStringLiteral("''");
+        valor = comoDataHora(*Data);
+    }
+    return QLatin1Char('\'') + formataData(valor) + QLatin1Char('\'');
+}
+
+void Aguarda(float Segundos) {
+    QElapsedTimer t;
+    t.start();
+    const qint64 alvo = qint64(double(Segundos) * 1000.0);
+    while (t.elapsed() < alvo) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}

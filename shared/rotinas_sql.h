@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/db/recordset.h"
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// The statement routines: every SQL statement of the program is built and run here. Each one
+// reports failures its own way, which callers rely on:
+//  - GravaRegistro, ProximoCodigo, DataSQL: throw db::ErroBanco to the caller;
+//  - GravaRegistrosLote, AlteraRegistro, ExcluiRegistro: return false;
+//  - ExecutaConsulta: reconnects after a lost link, else the error dialog;
+//  - BuscaValorCampo: a warning message and an empty value.
+// The last statement built is always in G().UltimoSQL.
+
+// Errors that the routines raise themselves.
+constexpr std::int32_t ErroListaConexao = 9999;
+inline const QString OrigemErroBanco = QStringLiteral("Erro banco de dados");
+// After this many lost links in a row the query runner stops retrying silently and asks.
+constexpr int TentativasSilenciosas = 10;
+
+bool GravaRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores, bool Reservado,
+                   int UsaWms);
+bool GravaRegistrosLote(const QString& Tabela, const QStringList& Colunas, const QStringList& Linhas, int UsaWms);
+QString ProximoCodigo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms);
+bool AlteraRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores,
+                    const QString& Criterio, bool Reservado, int UsaWms);
+bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Campos, const QString& Criterio,
+                     const QString& Ordem, int UsaWms, int SemBloqueio = 0, int SemTempoLimite = 0);
+bool ExcluiRegistro(const QString& Tabela, const QString& Criterio, bool Reservado, int UsaWms);
+QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms);
+// A quoted date literal in G().FormatoData; without a date, the ERP server's current date (and
+// time when ComHora), or with SomenteValor that moment as plain text "dd/MM/yyyy hh:mm:ss".
+QString DataSQL(const std::optional<QVariant>& Data = std::nullopt, int SomenteValor = 0, bool ComHora = false);
+// Waits, keeping the window responsive.
+void Aguarda(float Segundos);
+
+// The statement texts, exactly as the routines send them.
+QString TextoInsert(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores);
+QString TextoConsulta(const QString& Tabela, const QString& Campos, const QString& Criterio, const QString& Ordem,
+                      bool SemBloqueio);

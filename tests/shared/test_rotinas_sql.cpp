@@ -1,0 +1,243 @@
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "shared/rotinas_sql.h"
+#include "support/bases_teste.h"
+#include "support/interacao_roteirizada.h"
+#include <QDateTime>
+
+using bases::Tipo;
+using Pedido = InteracaoRoteirizada::Pedido;
+
+namespace {
+
+class RotinasSql : public TesteComBases {
+protected:
+    void SetUp() override {
+        TesteComBases::SetUp();
+        ReiniciaEstado();
+        const char* tabelas =
+            "CREATE TABLE T(A, B, C, D, E);"
+            "CREATE TABLE AVISA(A);"
+            "CREATE TRIGGER AVISA_I AFTER INSERT ON AVISA BEGIN SELECT vt_aviso('aviso do banco'); END;"
+            "CREATE TRIGGER AVISA_U AFTER UPDATE ON AVISA BEGIN SELECT vt_aviso('aviso do banco'); END;"
+            "CREATE TRIGGER AVISA_D AFTER DELETE ON AVISA BEGIN SELECT vt_aviso('aviso do banco'); END;";
+        executaErp(tabelas);
+        executaWms(tabelas);
+        ASSERT_TRUE(ConectaErp());
+        ASSERT_TRUE(ConectaWms());
+        for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()})
+            c->defineFalha([this, c](db::Conexao::Operacao op, const QString& sql, int) -> std::optional<db::ErroBanco> {
+                if (op == db::Conexao::Operacao::Comando) (c == &G().ConexaoERP() ? enviadosErp : enviadosWms) << sql;
+                return std::nullopt;
+            });
+    }
+    void TearDown() override {
+        ReiniciaEstado();
+        TesteComBases::TearDown();
+    }
+
+    static QVariantList L(std::initializer_list<QVariant> v) { return QVariantList(v); }
+
+    InteracaoRoteirizada ui;
+    QStringList enviadosErp, enviadosWms;
+};
+
+TEST_F(RotinasSql, GravaRegistroDeixaDeForaOsSemValor) {
+    EXPECT_EQ(TextoInsert("T", L({"A", "B", "C", "D", "E"}), L({"1", "''", "'X'", "NULL", "##"})),
+              "Insert Into T(A,C) Values (1,'X')");
+    EXPECT_EQ(TextoInsert("T", L({"A", "B", "C"}), L({"NULL", QVariant(), ""})), "Insert Into T(A) Values (NULL)");
+    EXPECT_EQ(TextoInsert("T", L({"A", "B"}), L({"", "2"})), "Insert Into T(A,B) Values (,2)")
+        << "column 0 is always written";
+
+    ASSERT_TRUE(GravaRegistro("T", L({"A", "B", "C", "D", "E"}), L({"1", "''", "'X'", "NULL", "##"}), false, 1));
+    EXPECT_EQ(G().UltimoSQL, "Insert Into T(A,C) Values (1,'X')");
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "T", "A = 1 AND C = 'X' AND B IS NULL"), 1);
+    EXPECT_EQ(G().ConexaoERP().tempoLimite(), 0) << "the ERP time-out is cleared whichever database runs it";
+}
+
+TEST_F(RotinasSql, GravaRegistrosLoteEmLotes) {
+    QStringList linhas;
+    for (int i = 0; i < 2500; ++i) linhas << QStringLiteral("(%1)").arg(i);
+    G().LinhasPorInsert = 1000;
+    ASSERT_TRUE(GravaRegistrosLote("T", {"A"}, linhas, 0));
+    ASSERT_EQ(enviadosErp.size(), 3);
+    EXPECT_EQ(enviadosErp[0].count("\r\n"), 999);
+    EXPECT_EQ(enviadosErp[2].count("\r\n"), 499);
+    EXPECT_TRUE(enviadosErp[0].startsWith("Insert Into T(A)  Values (0),\r\n(1)"));
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "T"), 2500);
+
+    enviadosErp.clear();
+    G().LinhasPorInsert = 1;
+    ASSERT_TRUE(GravaRegistrosLote("T", {"A", "B"}, {"(1,2)", "(3,4)", "(5,6)"}, 0));
+    EXPECT_EQ(enviadosErp, QStringList({"Insert Into T(A,B)  Values (1,2)", "Insert Into T(A,B)  Values (3,4)",
+                                        "Insert Into T(A,B)  Values (5,6)"}));
+}
+
+TEST_F(RotinasSql, GravaRegistrosLoteContaVaziosSemEscreve) {
+    G().LinhasPorInsert = 2;
+    // [a, "", "", b, c]: batches {a,""} {"",b} {c}; a batch of empties alone runs nothing.
+    ASSERT_TRUE(GravaRegistrosLote("T", {"A"}, {"(1)", "", "", "(2)", "(3)"}, 1));
+    EXPECT_EQ(enviadosWms, QStringList({"Insert Into T(A)  Values (1)", "Insert Into T(A)  Values (2)",
+                                        "Insert Into T(A)  Values (3)"}));
+    enviadosWms.clear();
+    ASSERT_TRUE(GravaRegistrosLote("T", {"A"}, {"", ""}, 1));
+    EXPECT_TRUE(enviadosWms.isEmpty());
+    EXPECT_EQ(G().UltimoSQL, "Insert Into T(A)  Values ");
+}
+
+TEST_F(RotinasSql, ProximoCodigo) {
+    EXPECT_EQ(ProximoCodigo("T", "A", "", 0), "1");
+    executaErp("INSERT INTO T(A, B) VALUES (41, 1), (7, 1), (99, 2)");
+    EXPECT_EQ(ProximoCodigo("T", "A", "B = 1", 0), "42");
+    EXPECT_EQ(G().UltimoSQL, "SELECT Max(A) as ultcod FROM T WHERE B = 1");
+    EXPECT_EQ(enviadosErp.last(), "select max(a) as ultcod from t where b = 1");
+    EXPECT_EQ(ProximoCodigo("T", "A", "B = 5", 0), "1");
+    EXPECT_EQ(G().ConexaoERP().tempoLimite(), 0);
+}
+
+TEST_F(RotinasSql, ConsultaComInvolucroSemBrancoAntesDoSufixo) {
+    EXPECT_EQ(TextoConsulta("T", "A", "", "", true),
+              "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; Select A From T;COMMIT;");
+    EXPECT_EQ(TextoConsulta("T", "A, B", "A > 1", "B", false), " Select A, B From T Where A > 1 Order By B");
+
+    // Inside an open transaction the wrapper neither commits nor ends it.
+    executaErp("INSERT INTO T(A) VALUES (1)");
+    auto& erp = G().ConexaoERP();
+    erp.iniciaTransacao();
+    erp.executa("INSERT INTO T(A) VALUES (2)");
+    db::Recordset rs;
+    EXPECT_TRUE(ExecutaConsulta(rs, "T", "A", "", "A", 0, 1, 1));
+    EXPECT_EQ(rs.contagem(), 2);
+    erp.desfazTransacao();
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "T"), 1);
+}
+
+TEST_F(RotinasSql, TemposLimiteDeixados) {
+    db::Recordset rs;
+    G().ConexaoERP().defineTempoLimite(0);
+    EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", 1));
+    EXPECT_EQ(G().ConexaoWMS().tempoLimite(), 60);
+    EXPECT_EQ(G().ConexaoERP().tempoLimite(), 60);
+    G().ConexaoERP().defineTempoLimite(0);
+    EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", 0, 0, 1));
+    EXPECT_EQ(G().ConexaoERP().tempoLimite(), 60);
+}
+
+TEST_F(RotinasSql, ConexaoCortadaRepeteNaConexaoReaberta) {
+    executaWms("INSERT INTO T(A) VALUES (5), (6)");
+    G().ConexaoWMS().corta();
+    db::Recordset rs;
+    EXPECT_TRUE(ExecutaConsulta(rs, "T", "A", "", "A", 1));
+    EXPECT_EQ(rs.contagem(), 2);
+    EXPECT_EQ(ui.quantos(Pedido::Erro), 0) << "a lost link is retried without asking";
+    EXPECT_TRUE(G().ConexaoWMS().estaAberta());
+}
+
+TEST_F(RotinasSql, OutraFalhaVaiAoDialogoComCancelar) {
+    db::Recordset rs;
+    ui.respostasErro = {"CANCELAR"};
+    EXPECT_FALSE(ExecutaConsulta(rs, "TABELA_QUE_NAO_HA", "A", "", "", 0));
+    ASSERT_EQ(ui.quantos(Pedido::Erro), 1);
+    EXPECT_EQ(ui.ultimo(Pedido::Erro)->erro.ultimoSql, " Select A From TABELA_QUE_NAO_HA");
+
+    // Repetir runs the query again: here it works the second time.
+    ui.respostasErro = {"REPETIR"};
+    ui.duranteErro = [this] { executaErp("CREATE TABLE TABELA_QUE_NAO_HA(A); INSERT INTO TABELA_QUE_NAO_HA VALUES (1)"); };
+    EXPECT_TRUE(ExecutaConsulta(rs, "TABELA_QUE_NAO_HA", "A", "", "", 0));
+    EXPECT_EQ(ui.quantos(Pedido::Erro), 2);
+}
+
+TEST_F(RotinasSql, ConexaoQueNaoVoltaAcabaPerguntando) {
+    // Every attempt loses the link: after the silent retries the operator is asked.
+    G().ConexaoERP().defineFalha([](db::Conexao::Operacao op, const QString& sql, int) -> std::optional<db::ErroBanco> {
+        if (op == db::Conexao::Operacao::Comando && sql.contains("From T"))
+            return db::ErroBanco(db::erro::ConexaoPerdida, db::OrigemProvedor, "General network error.");
+        return std::nullopt;
+    });
+    ui.respostasErro = {"CANCELAR"};
+    db::Recordset rs;
+    EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", 0));
+    EXPECT_EQ(ui.quantos(Pedido::Erro), 1);
+}
+
+TEST_F(RotinasSql, ListaDeErrosNaoVazia) {
+    // GravaRegistro raises 9999 on both databases.
+    for (int wms : {0, 1}) {
+        try {
+            GravaRegistro("AVISA", L({"A"}), L({"1"}), false, wms);
+            ADD_FAILURE() << "no error raised";
+        } catch (const db::ErroBanco& e) {
+            EXPECT_EQ(e.numero(), 9999);
+            EXPECT_EQ(e.origem(), "Erro banco de dados");
+            EXPECT_EQ(e.descricao(), "aviso do banco");
+        }
+    }
+    // The other writers report False on the ERP and do not look on the WMS.
+    EXPECT_FALSE(GravaRegistrosLote("AVISA", {"A"}, {"(2)"}, 0));
+    EXPECT_TRUE(GravaRegistrosLote("AVISA", {"A"}, {"(2)"}, 1));
+    EXPECT_FALSE(AlteraRegistro("AVISA", L({"A"}), L({"3"}), "", false, 0));
+    EXPECT_TRUE(AlteraRegistro("AVISA", L({"A"}), L({"3"}), "", false, 1));
+    EXPECT_FALSE(ExcluiRegistro("AVISA", "", false, 0));
+    EXPECT_TRUE(ExcluiRegistro("AVISA", "", false, 1));
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "AVISA"), 0) << "the statements themselves ran";
+}
+
+TEST_F(RotinasSql, ModosDeFalhaDeCadaRotina) {
+    const db::ErroBanco falha(db::erro::Integridade, db::OrigemProvedor, "violação");
+    G().ConexaoERP().falhaNoComando(1, falha);
+    EXPECT_THROW(GravaRegistro("T", L({"A"}), L({"1"}), false, 0), db::ErroBanco);
+    G().ConexaoERP().falhaNoComando(1, falha);
+    EXPECT_THROW(ProximoCodigo("T", "A", "", 0), db::ErroBanco);
+    G().ConexaoERP().falhaNoComando(1, falha);
+    EXPECT_FALSE(GravaRegistrosLote("T", {"A"}, {"(1)"}, 0));
+    G().ConexaoWMS().falhaNoComando(1, falha);
+    EXPECT_FALSE(AlteraRegistro("T", L({"A"}), L({"1"}), "", false, 1));
+    G().ConexaoWMS().falhaNoComando(1, falha);
+    EXPECT_FALSE(ExcluiRegistro("T", "A = 1", false, 1));
+    EXPECT_EQ(ui.quantos(Pedido::Erro), 0);
+    EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
+
+    G().ConexaoERP().falhaNoComando(1, falha);
+    EXPECT_FALSE(BuscaValorCampo("T", "A", "A = 1", 0).isValid());
+    ASSERT_EQ(ui.quantos(Pedido::Mensagem), 1);
+    const auto* m = ui.ultimo(Pedido::Mensagem);
+    EXPECT_EQ(m->titulo, "Advertência");
+    EXPECT_EQ(m->texto, QString("Erro ao buscar valor do campo A na tabela T.\rErro %1 - violação").arg(db::erro::Integridade));
+}
+
+TEST_F(RotinasSql, AlteraEExcluiSemCriterioAfetamTudo) {
+    executaWms("INSERT INTO T(A, B) VALUES (1, 0), (2, 0)");
+    ASSERT_TRUE(AlteraRegistro("T", L({"B", "C"}), L({"B + 5", "'z'"}), "", false, 1));
+    EXPECT_EQ(G().UltimoSQL, "UPDATE T SET B = B + 5,C = 'z'");
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "T", "B = 5 AND C = 'z'"), 2);
+    ASSERT_TRUE(ExcluiRegistro("T", "A = 99", false, 1)) << "no row matched is still success";
+    ASSERT_TRUE(ExcluiRegistro("T", "", false, 1));
+    EXPECT_EQ(G().UltimoSQL, "DELETE FROM T");
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "T"), 0);
+}
+
+TEST_F(RotinasSql, BuscaValorCampoVazioSemLinhaOuNulo) {
+    executaErp("INSERT INTO T(A, B) VALUES (1, NULL), (2, 'dois')");
+    EXPECT_FALSE(BuscaValorCampo("T", "B", "A = 1", 0).isValid());
+    EXPECT_FALSE(BuscaValorCampo("T", "B", "A = 3", 0).isValid());
+    EXPECT_EQ(BuscaValorCampo("T", "B", "A = 2", 0).toString(), "dois");
+    EXPECT_EQ(G().UltimoSQL, "Select B From T Where A = 2");
+    EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
+}
+
+TEST_F(RotinasSql, DataSqlEFormatoPersistente) {
+    G().ConexaoERP().defineRelogio([] { return QDateTime(QDate(2026, 12, 14), QTime(13, 5, 7)); });
+    EXPECT_EQ(DataSQL(std::nullopt, 0, true), "'12/14/2026 13:05:07'");
+    EXPECT_EQ(DataSQL(QVariant(QDate(2026, 12, 1))), "'12/01/2026 00:00:00'");
+    EXPECT_EQ(DataSQL(std::nullopt, 1, false), "14/12/2026 13:05:07") << "the value form leaves the format alone";
+    EXPECT_EQ(DataSQL(QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)))), "'01/02/2026 03:04:05'");
+    EXPECT_EQ(DataSQL(QVariant()), "''");
+
+    ASSERT_TRUE(ConectaErp());
+    EXPECT_EQ(DataSQL(QVariant(QDate(2026, 12, 1))), "'12/01/2026'");
+    DataSQL(std::nullopt, 0, true);
+    EXPECT_EQ(DataSQL(std::nullopt, 0, false), "'12/14/2026'");
+    EXPECT_EQ(DataSQL(QVariant(QDate(2026, 12, 1))), "'12/01/2026'");
+}
+
+}  // namespace
