@@ -1,0 +1,50 @@
+#include "shared/texto.h"
+#include <utility>
+
+namespace {
+bool ehDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Replaced in this order; every entry is one character for one.
+const std::pair<const char16_t*, char16_t> Substituicoes[] = {
+    {u"ª º ° §", u' '},
+    {u"á ã â à", u'a'}, {u"Á Ã Â À", u'A'},
+    {u"é ê", u'e'},     {u"É Ê", u'E'},
+    {u"í", u'i'},       {u"Í", u'I'},
+    {u"õ ô ó", u'o'},   {u"Õ Ô Ó", u'O'},
+    {u"ú", u'u'},       {u"Ú", u'U'},
+    {u"/ \\ * ? : ; - ' , .", u' '},
+    {u"ç", u'c'},       {u"Ç ¿", u'C'},
+    {u"| [ ]", u' '},
+};
+}  // namespace
+
+QString SomenteNumeros(const QString& Texto) {
+    QString r;
+    for (QChar c : Texto)
+        if (ehDigito(c)) r += c;
+    return r;
+}
+
+QString SemNumeros(const QString& Texto) {
+    QString r;
+    for (QChar c : Texto)
+        if (!ehDigito(c)) r += c;
+    return r;
+}
+
+QString RemoveAcentos(const QString& Texto) {
+    QString r = Texto;
+    for (QChar& c : r)
+        for (const auto& [achados, novo] : Substituicoes)
+            if (c != u' ' && QStringView(achados).contains(c)) {
+                c = QChar(novo);
+                break;
+            }
+    return r;
+}
+
+QString TextoSql(const QString& Texto) {
+    QString t = Texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
