@@ -18,6 +18,27 @@ void PainelPrincipal::defineTagVisLog(const QString& t) {
     emit tagVisLogMudou(t);
 }
 
+void PainelPrincipal::defineHoraEsperada(const QString& t) {
+    if (t == horaEsperada_) return;
+    horaEsperada_ = t;
+    emit horaEsperadaMudou(t);
+}
+
+void PainelPrincipal::defineFerramentasHabilitadas(bool h) {
+    ferramentas_ = h;
+    emit ferramentasHabilitadasMudou(h);
+}
+
+void PainelPrincipal::defineImportarHabilitado(bool h) {
+    importar_ = h;
+    emit importarHabilitadoMudou(h);
+}
+
+void PainelPrincipal::defineConsolidando(bool c) {
+    consolidando_ = c;
+    emit consolidandoMudou(c);
+}
+
 bool PainelPrincipal::logVisivel() const { return ValorNumerico(tagVisLog_) != 0; }
 
 void PainelPrincipal::limpa() {

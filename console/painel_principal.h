@@ -35,6 +35,18 @@ public:
     void defineTagVisLog(const QString& t);
     bool logVisivel() const;
 
+    // MSK_HORA_ESP: the scheduled time as the box shows it ("hh:mm"; the operator may type in it).
+    QString horaEsperada() const { return horaEsperada_; }
+    void defineHoraEsperada(const QString& t);
+    // The buttons a tick disables (check screens, panels, tools) and CMD_IMPORT.
+    bool ferramentasHabilitadas() const { return ferramentas_; }
+    void defineFerramentasHabilitadas(bool h);
+    bool importarHabilitado() const { return importar_; }
+    void defineImportarHabilitado(bool h);
+    // True while a consolidation run works (the window refuses to close meanwhile).
+    bool consolidando() const { return consolidando_; }
+    void defineConsolidando(bool c);
+
     // Run settings read by the steps.
     qint32 FilialDepositoWms = 0;
     qint32 DepositoMonitorado = 0;
@@ -46,12 +58,20 @@ signals:
     void textoMudou(Saida s, const QString& texto);
     void progressoMudou(int valor, int maximo);
     void tagVisLogMudou(const QString& tag);
+    void horaEsperadaMudou(const QString& hora);
+    void ferramentasHabilitadasMudou(bool habilitadas);
+    void importarHabilitadoMudou(bool habilitado);
+    void consolidandoMudou(bool consolidando);
 
 private:
     std::array<QString, size_t(Saida::Quantidade)> textos_;
     int maximo_ = 100;
     int valor_ = 0;
     QString tagVisLog_;
+    QString horaEsperada_;
+    bool ferramentas_ = true;
+    bool importar_ = true;
+    bool consolidando_ = false;
 };
 
 // The panel of the running program (the main window's); tests replace it with ReiniciaPainel().

@@ -19,7 +19,14 @@ QString nomeComputador() {
     return QString::fromLocal8Bit(buf);
 }
 
+namespace {
+QString pastaPrograma;
+}
+
+void defineDiretorioPrograma(const QString& pasta) { pastaPrograma = pasta; }
+
 QString diretorioPrograma() {
+    if (!pastaPrograma.isEmpty()) return pastaPrograma;
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }

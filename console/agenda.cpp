@@ -1,0 +1,145 @@
+#include "console/agenda.h"
+#include "console/consolidacao.h"
+#include "console/painel_principal.h"
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "shared/interacao.h"
+#include "shared/numeros.h"
+#include "shared/relogio.h"
+#include "shared/trata_erro.h"
+#include <QTime>
+#include <limits>
+#include <memory>
+
+namespace {
+std::unique_ptr<EstadoAgenda> agenda = std::make_unique<EstadoAgenda>();
+
+const QString SecaoOutros = QStringLiteral("Outros Parametros");
+
+QString leOutros(const char* chave) { return LeIni(SecaoOutros, QString::fromLatin1(chave), G().CaminhoIni); }
+
+// A value that does not fit a 32-bit code reads as 0 ("not given"), which the tick handles.
+qint32 inteiro32(double v) {
+    const double r = std::round(v);
+    if (r > std::numeric_limits<qint32>::max() || r < std::numeric_limits<qint32>::min()) return 0;
+    return qint32(r);
+}
+
+QTime comoHora(const QString& hhmm) { return QTime::fromString(hhmm, QStringLiteral("HH:mm")); }
+int horaDe(const QString& hhmm) { return int(ValorNumerico(hhmm.section(QLatin1Char(':'), 0, 0))); }
+
+QString duracao(const QString& inicio, const QString& fim) {
+    const QTime i = QTime::fromString(inicio, QStringLiteral("HH:mm:ss"));
+    const QTime f = QTime::fromString(fim, QStringLiteral("HH:mm:ss"));
+    int s = i.secsTo(f);
+    if (s < 0) s += 24 * 3600;  // the run passed midnight
+    return QTime(0, 0).addSecs(s).toString(QStringLiteral("HH:mm:ss"));
+}
+}  // namespace
+
+EstadoAgenda& Agenda() { return *agenda; }
+void ReiniciaAgenda() { agenda = std::make_unique<EstadoAgenda>(); }
+
+bool HoraValida(const QString& hhmm) { return comoHora(hhmm).isValid(); }
+
+bool ConsolidacaoDevida(const QString& HoraAtual, const QString& S) {
+    const QTime atual = comoHora(HoraAtual);
+    const QTime agendada = comoHora(S);
+    if (!atual.isValid() || !agendada.isValid()) return false;
+    if (HoraAtual != QLatin1String("00:00") && atual.hour() > 4) {
+        // A time in the hour 00 waits for midnight.
+        if (horaDe(S) != 0) return atual >= agendada;
+        return atual == agendada;
+    }
+    return atual >= agendada;
+}
+
+void CalculaProximaConsolidacao() {
+    auto& a = Agenda();
+    const QString caixa = Painel().horaEsperada();
+    if (a.IntervaloMinutos == 30) {
+        a.HoraProxima = QString::number(int(ValorNumerico(caixa.left(2)))) +
+                        (a.MinutoAgendado < 15 ? QStringLiteral(":00") : QStringLiteral(":30"));
+    } else {
+        const QTime base = comoHora(caixa);
+        a.HoraProxima = base.addSecs(qint64(std::llround(a.IntervaloMinutos * 60))).toString(QStringLiteral("HH:mm"));
+    }
+}
+
+void MostraFimConsolidacao() {
+    auto& a = Agenda();
+    auto& p = Painel();
+    a.HoraFim = Agora().toString(QStringLiteral("HH:mm:ss"));
+    p.defineTexto(Saida::LBL_ULT_CONSD, QStringLiteral("Ultima consolidação: ") + a.HoraFim);
+    // A run that never opened its connections has no start: the previous duration stays.
+    if (!a.HoraInicio.isEmpty())
+        p.defineTexto(Saida::LBL_TMP, QStringLiteral("Tempo do processo: ") + duracao(a.HoraInicio, a.HoraFim));
+}
+
+void TickAgendador() {
+    auto& a = Agenda();
+    if (a.ocupado || interacao().ocupada()) return;
+    a.ocupado = true;
+    auto& p = Painel();
+    auto& g = G();
+    try {
+        ConectaErp();
+
+        const double ajuste = ValorNumerico(leOutros("Desabilitar Integracao Ajuste"));
+        p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE, QString());
+        if (ajuste == 0)
+            p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE, QStringLiteral("Integração de inventário habilitada"));
+        else if (std::round(ajuste) == 2)
+            p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE,
+                          QStringLiteral("Integração de inventário habilitada por diferença detectada"));
+
+        p.DepositoMonitorado = inteiro32(ValorNumerico(leOutros("CdDeposMonitorar")));
+        p.FilialDepositoWms = inteiro32(ValorNumerico(leOutros("Filial Integra Wms")));
+        if (p.FilialDepositoWms == 0) {
+            MsgInformacao(QStringLiteral("Filial de integração WMS não informado no arquivo vortelo.INI\r\n"
+                                         "Coloque no caminho: \r\n [Outros Prametros]\r\n"
+                                         "Filial Integra Wms={codigo da filial deposito}"));
+            a.ocupado = false;
+            return;
+        }
+
+        Ampulheta();
+        p.defineFerramentasHabilitadas(false);
+        p.defineTexto(Saida::LBL_HORA_SERVER, Agora().toString(QStringLiteral("HH:mm:ss")));
+        CedeVez();
+        a.HoraAtual = p.texto(Saida::LBL_HORA_SERVER).left(5);
+
+        if (g.ConexaoERP().estaAberta()) g.ConexaoERP().fecha();
+        if (g.ConexaoWMS().estaAberta()) g.ConexaoWMS().fecha();
+
+        // A typed time that is not a time of day never starts a run; it stays for the operator to mend.
+        const QString agendada = p.horaEsperada();
+        if (ValorNumerico(leOutros("Nao Consolidar")) == 0 && HoraValida(agendada) &&
+            ConsolidacaoDevida(a.HoraAtual, agendada)) {
+            p.defineImportarHabilitado(false);
+            p.defineConsolidando(true);
+            a.HoraInicio.clear();
+            ExecutaConsolidacao();
+            p.defineConsolidando(false);
+            p.defineTexto(Saida::LBL_INF, QString());
+            p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
+            a.MinutoAgendado = ValorNumerico(p.horaEsperada().right(2));
+            CalculaProximaConsolidacao();
+            p.defineHoraEsperada(QTime::fromString(a.HoraProxima, QStringLiteral("H:mm")).toString(QStringLiteral("HH:mm")));
+            MostraFimConsolidacao();
+            p.defineTexto(Saida::LBL_INF, QString());
+            p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
+            p.defineTexto(Saida::LBL_PERC, QString());
+            p.defineImportarHabilitado(true);
+        }
+    } catch (...) {
+        // Abortar in a dialog ends the program; nothing else may leave the tick busy.
+        p.defineConsolidando(false);
+        a.ocupado = false;
+        throw;
+    }
+    CedeVez();
+    CursorNormal();
+    p.defineFerramentasHabilitadas(true);
+    a.ocupado = false;
+}

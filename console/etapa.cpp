@@ -1,0 +1,96 @@
+#include "console/etapa.h"
+#include "console/painel_principal.h"
+#include "console/transacao_log.h"
+#include "shared/estado.h"
+#include "shared/interacao.h"
+
+bool Etapa::executa(const std::function<bool()>& corpo) {
+    try {
+        return corpo();
+    } catch (const db::ErroBanco& e) {
+        for (auto& t : transacoes_)
+            if (t->aberta()) {
+                ControlaTransacao(Desfazer, t->abertaErp, t->abertaWms);
+                t->abertaErp = t->abertaWms = false;
+            }
+        RegistraErroEtapa(tag_, QString::number(e.numero()) + QStringLiteral(" - ") + e.descricao(), G().UltimoSQL);
+        return false;
+    }
+}
+
+void Etapa::inicio(const QString& frase) {
+    auto& p = Painel();
+    p.defineTexto(Saida::LBL_INF, frase);
+    p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
+    p.defineProgresso(0, p.progressoMaximo());
+}
+
+void Etapa::processando(const QString& frase, int total) {
+    total_ = total;
+    auto& p = Painel();
+    p.defineProgresso(0, total);
+    p.defineTexto(Saida::LBL_INF, frase);
+}
+
+void Etapa::registro(int posicao) {
+    Painel().defineTexto(Saida::LBL_NR_REGISTRO, QStringLiteral("Processando registro.: %1 de %2").arg(posicao).arg(total_));
+    CedeVez();
+}
+
+void Etapa::avanca() {
+    auto& p = Painel();
+    const int valor = p.progressoValor() + 1;
+    p.defineProgresso(valor, p.progressoMaximo());
+    const int maximo = p.progressoMaximo();
+    p.defineTexto(Saida::LBL_PERC, QString::number(maximo > 0 ? int(double(valor) / maximo * 100) : 0) + QStringLiteral(" %"));
+    CedeVez();
+}
+
+void Etapa::item(const QString& texto) {
+    usouItem_ = true;
+    Painel().defineTexto(Saida::LBL_LENDO_PRODUTO, texto);
+}
+
+void Etapa::fim() {
+    auto& p = Painel();
+    p.defineProgresso(0, p.progressoMaximo());
+    p.defineTexto(Saida::LBL_PERC, QString());
+    p.defineTexto(Saida::LBL_INF, QString());
+    p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
+    if (usouItem_) p.defineTexto(Saida::LBL_LENDO_PRODUTO, QString());
+}
+
+Etapa::Transacao& Etapa::transacao(bool erp, bool wms) {
+    transacoes_.push_back(std::make_unique<Transacao>(Transacao{erp, wms}));
+    return *transacoes_.back();
+}
+
+void Etapa::inicia(Transacao& t) {
+    // One connection at a time, so that a WMS begin that fails still leaves the ERP one marked
+    // open for the error handler to roll back.
+    if (t.erp) t.abertaErp = ControlaTransacao(Iniciar, true, false);
+    if (t.wms) t.abertaWms = ControlaTransacao(Iniciar, false, true);
+}
+
+void Etapa::confirma(Transacao& t) {
+    ControlaTransacao(Confirmar, t.erp, t.wms);
+    t.abertaErp = t.abertaWms = false;
+}
+
+void Etapa::desfaz(Transacao& t) {
+    ControlaTransacao(Desfazer, t.erp, t.wms);
+    t.abertaErp = t.abertaWms = false;
+}
+
+void Etapa::confirmaWmsPrimeiro(Transacao& t) {
+    // The WMS side first: if the process dies between the two commits, the ERP queue still holds
+    // the rows and the WMS's existence check makes sending them again harmless.
+    if (t.wms) {
+        ControlaTransacao(Confirmar, false, true);
+        t.abertaWms = false;
+    }
+    if (t.erp) {
+        ControlaTransacao(Confirmar, true, false);
+        t.abertaErp = false;
+    }
+}

@@ -1,0 +1,266 @@
+#include "console/agenda.h"
+#include "console/consolidacao.h"
+#include "console/etapa.h"
+#include "console/painel_principal.h"
+#include "console/transacao_log.h"
+#include "platform/os/sistema.h"
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "shared/rotinas_sql.h"
+#include "shared/trata_erro.h"
+#include "support/bases_teste.h"
+#include "support/interacao_roteirizada.h"
+#include <QDir>
+
+using bases::Tipo;
+
+namespace {
+
+class Consolidacao : public TesteComBases {
+protected:
+    void SetUp() override {
+        TesteComBases::SetUp();
+        ReiniciaEstado();
+        ReiniciaPainel();
+        ReiniciaAgenda();
+        G().CodigoEmpresa = 1;
+        G().NomeTerminal = "Sala da Expedicao";
+        os::defineDiretorioPrograma(pasta());
+        QDir(pasta()).mkdir("Logs");
+        Painel().defineTagVisLog("1");
+        auto& e = Etapas();
+        e = {};
+        auto registra = [this](const char* nome) {
+            return [this, nome] {
+                ordem << nome;
+                if (nome == falhar) {
+                    Etapa etapa(nome);
+                    etapa.executa([] () -> bool {
+                        G().UltimoSQL = "SELECT falha";
+                        throw db::ErroBanco(3709, db::OrigemProvedor, "x");
+                    });
+                }
+            };
+        };
+        e.GravaAmbrelProdutos = registra("produtos");
+        e.AjusteEstoque = registra("ajuste");
+        e.GravaWmsEntLeg = registra("entradas");
+        e.GravaWmsSaidaLeg = registra("ressuprimentos");
+        e.GravaAmbrelWmsEntRet = registra("retornos");
+        e.PreEntradaConferencia = registra("conferencia");
+        e.PreEntradaLiberacao = registra("liberacao");
+        e.RequisicaoEntrada = registra("requisicoes");
+        e.CancelamentoRessuprimento = registra("cancelamentos");
+        e.VolumesLacres = registra("volumes");
+        e.SeparacaoRessuprimento = registra("separacoes");
+        e.CancelamentoEntrada = registra("cancelamentoEntradas");
+        // Everything the ERP connection runs, in order, to see the heartbeats and the procedure.
+        e.GravaWmsEntLeg = [this, registra] {
+            registra("entradas")();
+            tempoWmsNaEtapa = G().ConexaoWMS().tempoLimite();
+        };
+    }
+    void TearDown() override {
+        RestauraEtapas();
+        os::defineDiretorioPrograma({});
+        ReiniciaAgenda();
+        ReiniciaPainel();
+        ReiniciaEstado();
+        TesteComBases::TearDown();
+    }
+    void chave(const QString& k, const QString& v) {
+        executaErp(QString("INSERT INTO PRC_EMP_CONFIG(CD_EMP, CD_CHAVE, VALOR) VALUES (1, '%1', '%2')").arg(k, v));
+    }
+    void executa() {
+        // Watch the ERP statements of the run for the procedure call.
+        ASSERT_TRUE(ConectaErp());
+        G().ConexaoERP().defineFalha([this](db::Conexao::Operacao, const QString& sql, int) -> std::optional<db::ErroBanco> {
+            if (sql.contains("P_REPROCESSA_PENDENCIAS_WMS")) ordem << "procedimento";
+            if (sql.contains("EST_PROD_WMS_HORARIO")) ordem << "horario";
+            return std::nullopt;
+        });
+        ExecutaConsolidacao();
+    }
+
+    InteracaoRoteirizada ui;
+    QStringList ordem;
+    const char* falhar = "";
+    int tempoWmsNaEtapa = -1;
+};
+
+const QStringList OrdemCompleta = {"produtos", "ajuste", "entradas", "ressuprimentos", "horario", "retornos",
+                                   "conferencia", "liberacao", "requisicoes", "procedimento", "cancelamentos",
+                                   "volumes", "separacoes", "cancelamentoEntradas", "horario"};
+
+TEST_F(Consolidacao, OrdemFixaEChavesQueSoBloqueiamCom1) {
+    const struct {
+        QString chave, valor;
+        QStringList pulados;
+    } casos[] = {
+        {"", "", {}},
+        {"BLOQUEAR_ENVIO_PRODUTOS_WMS", "1", {"produtos"}},
+        {"BLOQUEAR_ENVIO_AJUSTE_ESTOQUE_WMS", "1", {"ajuste"}},
+        {"BLOQUEAR_RETORNO_ENTRADA", "1", {"retornos", "conferencia", "liberacao", "requisicoes", "procedimento"}},
+        {"BLOQUEAR_RETORNO_ENTRADA", "S", {}},
+        {"BLOQUEAR_ENVIO_PRODUTOS_WMS", "true", {}},
+        {"BLOQUEAR_ENVIO_AJUSTE_ESTOQUE_WMS", " 1", {}},
+    };
+    for (const auto& c : casos) {
+        executaErp("DELETE FROM PRC_EMP_CONFIG");
+        if (!c.chave.isEmpty()) chave(c.chave, c.valor);
+        ordem.clear();
+        executa();
+        QStringList esperado = OrdemCompleta;
+        for (const auto& p : c.pulados) esperado.removeAll(p);
+        EXPECT_EQ(ordem, esperado) << c.chave.toStdString() << "=" << c.valor.toStdString();
+        EXPECT_EQ(Painel().texto(Saida::LBL_ERRO), "");
+    }
+}
+
+TEST_F(Consolidacao, DoisHorariosComVersaoETerminalEConexoesFechadas) {
+    executa();
+    const auto linhas = executaErp("SELECT VERSAO_VORTELO, NM_TEMINAL FROM EST_PROD_WMS_HORARIO");
+    ASSERT_EQ(linhas.size(), 2);
+    for (const auto& l : linhas) {
+        EXPECT_EQ(l[0].toString(), "Versão 4.11.2101");
+        EXPECT_EQ(l[1].toString(), "Sala da Expedicao");
+    }
+    EXPECT_EQ(tempoWmsNaEtapa, 0) << "the WMS time-out is unlimited while the steps work";
+    EXPECT_FALSE(G().ConexaoERP().estaAberta());
+    EXPECT_FALSE(G().ConexaoWMS().estaAberta());
+    EXPECT_EQ(G().ConexaoWMS().tempoLimite(), 60);
+    EXPECT_FALSE(Agenda().HoraInicio.isEmpty());
+    EXPECT_TRUE(Painel().texto(Saida::LBL_ULT_CONSD).startsWith("Ultima consolidação: "));
+}
+
+TEST_F(Consolidacao, HorarioQueFalhaEncerraComErroCritico) {
+    executaErp("DROP TABLE EST_PROD_WMS_HORARIO");
+    executa();
+    EXPECT_EQ(ordem, QStringList({"produtos", "ajuste", "entradas", "ressuprimentos", "horario"}));
+    const QString erro = Painel().texto(Saida::LBL_ERRO);
+    EXPECT_TRUE(erro.startsWith("ERRO CRÍTICO NA CONSOLIDAÇÃO. ")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("EST_PROD_WMS_HORARIO")) << "the provider's description follows";
+    EXPECT_FALSE(G().ConexaoERP().estaAberta());
+    EXPECT_FALSE(G().ConexaoWMS().estaAberta());
+}
+
+TEST_F(Consolidacao, EtapaQueFalhaERegistradaEARodadaSegue) {
+    falhar = "ressuprimentos";
+    executa();
+    EXPECT_EQ(ordem, OrdemCompleta);
+    EXPECT_TRUE(Painel().texto(Saida::TXT_LOG).startsWith("[ressuprimentos] - "));
+    EXPECT_TRUE(Painel().texto(Saida::TXT_LOG).contains("\r\n3709 - x\r\nÚltima SQL = SELECT falha\r\n"));
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2);
+}
+
+TEST_F(Consolidacao, SemConexaoNadaRoda) {
+    QFile::remove(caminhoWms());
+    ui.respostasErro = {"CANCELAR"};
+    executa();
+    EXPECT_TRUE(ordem.isEmpty());
+    EXPECT_TRUE(Agenda().HoraInicio.isEmpty());
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 0);
+}
+
+// The frame itself.
+class Moldura : public Consolidacao {};
+
+TEST_F(Moldura, ErroDesfazTransacoesAbertasERegistra) {
+    ASSERT_TRUE(ConectaErp());
+    ASSERT_TRUE(ConectaWms());
+    Etapa etapa("GravaTeste");
+    auto& ambos = etapa.transacao(true, true);
+    auto& soWms = etapa.transacao(false, true);
+    const bool r = etapa.executa([&] {
+        etapa.inicia(ambos);
+        GravaRegistro("PRC_EMP", {"CD_EMP"}, {"7"}, false, 0);
+        GravaRegistro("TBFABRICANTE", {"CDFABRICANTE"}, {"7"}, false, 1);
+        etapa.confirma(ambos);
+        etapa.inicia(ambos);
+        GravaRegistro("PRC_EMP", {"CD_EMP"}, {"8"}, false, 0);
+        GravaRegistro("PRC_EMP", {"CD_EMP"}, {"8"}, false, 0);  // duplicate key
+        return true;
+    });
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(soWms.aberta());
+    EXPECT_FALSE(ambos.aberta());
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "PRC_EMP"), 1) << "the second unit was rolled back";
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 1);
+    EXPECT_FALSE(G().ConexaoERP().emTransacao());
+    EXPECT_FALSE(G().ConexaoWMS().emTransacao());
+    const QString log = Painel().texto(Saida::TXT_LOG);
+    EXPECT_TRUE(log.startsWith("[GravaTeste] - "));
+    EXPECT_TRUE(log.contains(QString("\r\n%1 - ").arg(db::erro::Integridade)));
+    EXPECT_TRUE(log.contains("Última SQL = Insert Into PRC_EMP(CD_EMP) Values (8)"));
+}
+
+TEST_F(Moldura, FalhaNoProprioTratamentoChegaARodada) {
+    ASSERT_TRUE(ConectaErp());
+    ASSERT_TRUE(ConectaWms());
+    Etapa etapa("GravaTeste");
+    auto& t = etapa.transacao(true, true);
+    EXPECT_THROW(etapa.executa([&]() -> bool {
+        etapa.inicia(t);
+        G().ConexaoWMS().corta();  // the roll back of the handler fails as well
+        G().ConexaoERP().executa("SELECT * FROM TABELA_AUSENTE");
+        return true;
+    }),
+                 db::ErroBanco);
+}
+
+TEST_F(Moldura, InicioWmsQueFalhaDesfazOErp) {
+    ASSERT_TRUE(ConectaErp());
+    ASSERT_TRUE(ConectaWms());
+    G().ConexaoWMS().iniciaTransacao();  // makes the step's WMS begin fail
+    Etapa etapa("GravaTeste");
+    auto& t = etapa.transacao(true, true);
+    EXPECT_FALSE(etapa.executa([&] {
+        etapa.inicia(t);
+        return true;
+    }));
+    EXPECT_FALSE(G().ConexaoERP().emTransacao()) << "no ERP transaction is left open";
+}
+
+TEST_F(Moldura, ConfirmaWmsPrimeiroEErpQueFalhaNaoDesfazWms) {
+    ASSERT_TRUE(ConectaErp());
+    ASSERT_TRUE(ConectaWms());
+    Etapa etapa("GravaTeste");
+    auto& t = etapa.transacao(true, true);
+    QStringList ordemCommits;
+    for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()})
+        c->defineFalha([&, c](db::Conexao::Operacao op, const QString&, int) -> std::optional<db::ErroBanco> {
+            if (op != db::Conexao::Operacao::Confirmacao) return std::nullopt;
+            const bool erp = c == &G().ConexaoERP();
+            ordemCommits << (erp ? "erp" : "wms");
+            if (erp) return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
+            return std::nullopt;
+        });
+    EXPECT_FALSE(etapa.executa([&] {
+        etapa.inicia(t);
+        GravaRegistro("TBFABRICANTE", {"CDFABRICANTE"}, {"9"}, false, 1);
+        etapa.confirmaWmsPrimeiro(t);
+        return true;
+    }));
+    EXPECT_EQ(ordemCommits, QStringList({"wms", "erp"}));
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 1);
+}
+
+TEST_F(Moldura, SaidasDeStatus) {
+    Etapa etapa("GravaTeste");
+    etapa.inicio("Consultando...");
+    EXPECT_EQ(Painel().texto(Saida::LBL_INF), "Consultando...");
+    etapa.processando("Capturando...", 3);
+    etapa.registro(1);
+    EXPECT_EQ(Painel().texto(Saida::LBL_NR_REGISTRO), "Processando registro.: 1 de 3");
+    etapa.item("Pedido: 12");
+    etapa.avanca();
+    EXPECT_EQ(Painel().texto(Saida::LBL_PERC), "33 %");
+    EXPECT_EQ(Painel().progressoValor(), 1);
+    EXPECT_EQ(Painel().progressoMaximo(), 3);
+    etapa.fim();
+    for (Saida s : {Saida::LBL_INF, Saida::LBL_NR_REGISTRO, Saida::LBL_PERC, Saida::LBL_LENDO_PRODUTO})
+        EXPECT_EQ(Painel().texto(s), "");
+    EXPECT_EQ(Painel().progressoValor(), 0);
+}
+
+}  // namespace
