@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 // The embedded engine: SQLite with the SQL Server dialect translated (traducao_tsql) and the
@@ -433,21 +434,109 @@ bool ehTipoData(const char* declarado) {
     return t.contains("DATE") || t.contains("TIME");
 }
 
+QDateTime dataLocal(const DataHora& d, QHash<quint64, QDateTime>& vistas) {
+    const quint64 chave = ((((((quint64(d.ano) * 13 + d.mes) * 32 + d.dia) * 24 + d.hora) * 60 + d.minuto) * 60 + d.segundo) * 1000) + d.ms;
+    auto it = vistas.constFind(chave);
+    if (it != vistas.cend()) return it.value();
+    const QDateTime r = d.paraQt();
+    if (vistas.size() < 65536) vistas.insert(chave, r);
+    return r;
+}
+
+// Steps through the rows of a statement into a recordset (set only when every row came).
+int leResultado(sqlite3_stmt* st, int colunas, Recordset& destino) {
+    QStringList nomes;
+    QVarLengthArray<char, 16> tipoData(colunas);  // 0 text, 1 declared date, 2 expression
+    for (int i = 0; i < colunas; ++i) {
+        nomes << QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* declarado = sqlite3_column_decltype(st, i);
+        tipoData[i] = char(ehTipoData(declarado) ? 1 : declarado ? 0 : 2);
+    }
+    // The last short text of each column: a repeated value (a status, a date) shares the
+    // previous row's data instead of being decoded again.
+    struct Ultimo {
+        int n = -1;
+        char bytes[24];
+        QVariant valor;
+    };
+    QVarLengthArray<Ultimo, 16> ultimos(colunas);
+    // Building a local QDateTime costs a time-zone look-up; a result repeats its dates a lot.
+    QHash<quint64, QDateTime> datas;
+    QVector<QVector<QVariant>> linhas;
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        QVector<QVariant> linha(colunas);
+        for (int i = 0; i < colunas; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: linha[i] = QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: linha[i] = QVariant(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: break;
+            case SQLITE_BLOB:
+                linha[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                const int n = sqlite3_column_bytes(st, i);
+                Ultimo& u = ultimos[i];
+                if (n == u.n && std::memcmp(t, u.bytes, size_t(n)) == 0) {
+                    linha[i] = u.valor;
+                    break;
+                }
+                DataHora d;
+                // A date column, or an expression such as GETDATE() or MAX(date), that holds a date.
+                if ((tipoData[i] == 1 || (tipoData[i] == 2 && n == 19)) && analisaIso(t, n, d))
+                    linha[i] = QVariant(dataLocal(d, datas));
+                else
+                    linha[i] = QVariant(QString::fromUtf8(t, n));
+                if (n <= int(sizeof u.bytes)) {
+                    u.n = n;
+                    std::memcpy(u.bytes, t, size_t(n));
+                    u.valor = linha[i];
+                }
+            }
+            }
+        }
+        linhas.push_back(std::move(linha));
+    }
+    if (passo == SQLITE_DONE) destino = Recordset(std::move(nomes), std::move(linhas));
+    return passo;
+}
+
+// The statement as the engine took it, without the empty statements SQLite skips before it.
+QString textoDoComando(const char* ini, const char* fim) {
+    QString s = QString::fromUtf8(ini, fim - ini).trimmed();
+    while (s.startsWith(u';')) s = s.mid(1).trimmed();
+    return s;
+}
+
+
 }  // namespace
 
 ErroBanco DriverSqlite::erroFechada() const {
     return ErroBanco(erro::ConexaoFechada, OrigemAdo, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+// glibc's mktime re-reads the zone file on every call unless TZ is set, and Qt calls it for every
+// local QDateTime built: that alone made a result with dates ten times slower to fetch. TZ naming
+// the file glibc reads anyway changes nothing else.
+static void fixaFusoHorario() {
+    static const bool feito = [] {
+        if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    (void)feito;
+}
+
 void DriverSqlite::abre(const ParametrosConexao& p) {
     fecha();
+    fixaFusoHorario();
     // Like a server that refuses the login: the database is named, the password never is.
     const ErroBanco recusa(erro::ConexaoPerdida, OrigemProvedor,
                            QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(p.banco),
                            EstadoSintaxe, 4060);
     if (p.banco.isEmpty()) throw recusa;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(p.banco).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(p.banco).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw recusa;
     }
@@ -582,7 +671,8 @@ void DriverSqlite::liga(sqlite3_stmt* st, int i, const QVariant& v) {
         return;
     }
     case QMetaType::QDate: {
-        const QByteArray t = formataIso(DataHora::de(QDateTime(v.toDate(), QTime(0, 0))));
+        const QDate a = v.toDate();
+        const QByteArray t = formataIso(DataHora{a.year(), a.month(), a.day()});
         sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         return;
     }
@@ -622,11 +712,11 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
         const char* resto = nullptr;
         const int rc = sqlite3_prepare_v2(db_, p, int(fim - p), &c.st, &resto);
         if (rc != SQLITE_OK) {
-            if (observador) observador(QString::fromUtf8(p, fim - p).trimmed());
+            if (observador) observador(textoDoComando(p, fim));
             falha(rc);
         }
         if (!c.st) break;  // only blanks and comments were left
-        if (observador) observador(QString::fromUtf8(p, resto - p).trimmed());
+        if (observador) observador(textoDoComando(p, resto));
         p = resto;
 
         const int marcadores = sqlite3_bind_parameter_count(c.st);
@@ -643,40 +733,7 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
         const sqlite3_int64 antes = sqlite3_total_changes64(db_);
         int passo;
         if (guarda) {
-            QStringList nomes;
-            QVarLengthArray<char, 16> tipoData(colunas);  // 0 text, 1 declared date, 2 expression
-            for (int i = 0; i < colunas; ++i) {
-                nomes << QString::fromUtf8(sqlite3_column_name(c.st, i));
-                const char* declarado = sqlite3_column_decltype(c.st, i);
-                tipoData[i] = char(ehTipoData(declarado) ? 1 : declarado ? 0 : 2);
-            }
-            QVector<QVector<QVariant>> linhas;
-            while ((passo = sqlite3_step(c.st)) == SQLITE_ROW) {
-                QVector<QVariant> linha(colunas);
-                for (int i = 0; i < colunas; ++i) {
-                    switch (sqlite3_column_type(c.st, i)) {
-                    case SQLITE_INTEGER: linha[i] = QVariant(qlonglong(sqlite3_column_int64(c.st, i))); break;
-                    case SQLITE_FLOAT: linha[i] = QVariant(sqlite3_column_double(c.st, i)); break;
-                    case SQLITE_NULL: break;
-                    case SQLITE_BLOB:
-                        linha[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(c.st, i)),
-                                                       sqlite3_column_bytes(c.st, i)));
-                        break;
-                    default: {
-                        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(c.st, i));
-                        const int n = sqlite3_column_bytes(c.st, i);
-                        DataHora d;
-                        // A date column, or an expression such as GETDATE() or MAX(date), that holds a date.
-                        if ((tipoData[i] == 1 || (tipoData[i] == 2 && n == 19)) && analisaIso(t, n, d))
-                            linha[i] = QVariant(d.paraQt());
-                        else
-                            linha[i] = QVariant(QString::fromUtf8(t, n));
-                    }
-                    }
-                }
-                linhas.push_back(std::move(linha));
-            }
-            if (passo == SQLITE_DONE) r.recordset = Recordset(std::move(nomes), std::move(linhas));
+            passo = leResultado(c.st, colunas, r.recordset);
         } else {
             while ((passo = sqlite3_step(c.st)) == SQLITE_ROW) {
             }

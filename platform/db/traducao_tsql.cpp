@@ -2,6 +2,7 @@
 #include "platform/db/erro_banco.h"
 #include <QChar>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // One pass over the tokens of the statement, splicing replacements into a copy only where
@@ -20,13 +21,23 @@ enum class Pc : std::uint8_t {
     Level, Begin, Commit, Rollback, Exec, Execute, Insert, Update, Delete, Percent, With
 };
 
+// Small on purpose: a 1000-row INSERT has tens of thousands of tokens.
 struct Token {
-    qsizetype ini;
-    qsizetype fim;
+    std::int32_t ini;
+    std::int32_t fim;
     Tipo tipo;
     Pc pc;
     char16_t c;  // first character (the symbol itself for Simbolo)
 };
+
+// Token buffers reused between statements, one per nesting level of procedure bodies.
+std::vector<Token>& bufferDeTokens(int nivel) {
+    thread_local std::deque<std::vector<Token>> buffers;  // a deque: growing it keeps the others in place
+    if (int(buffers.size()) <= nivel) buffers.resize(nivel + 1);
+    std::vector<Token>& b = buffers[nivel];
+    b.clear();
+    return b;
+}
 
 inline bool ehDigito(char16_t c) { return c >= '0' && c <= '9'; }
 inline bool ehInicioPalavra(char16_t c) {
@@ -109,9 +120,8 @@ Pc classifica(QStringView w) {
 // Significant tokens only: blanks and comments are the gaps between them.
 void tokeniza(QStringView s, std::vector<Token>& tk) {
     const char16_t* d = s.utf16();
-    const qsizetype n = s.size();
-    tk.reserve(n / 4 + 8);
-    qsizetype i = 0;
+    const std::int32_t n = std::int32_t(s.size());
+    std::int32_t i = 0;
     while (i < n) {
         const char16_t c = d[i];
         if (c <= ' ') {
@@ -260,7 +270,8 @@ struct Argumento {
 
 class Tradutor {
 public:
-    Tradutor(const QString& sql, const BuscaObjetoBanco& busca, int nivel) : src_(sql), busca_(busca), nivel_(nivel) {}
+    Tradutor(const QString& sql, const BuscaObjetoBanco& busca, int nivel)
+        : src_(sql), busca_(busca), nivel_(nivel), tk_(bufferDeTokens(2 * nivel)) {}
     QString traduz();
 
 private:
@@ -285,6 +296,8 @@ private:
     std::vector<Argumento> argumentos(qsizetype ini, qsizetype fim) const;
 
     void copiaAte(qsizetype pos) {
+        // Room for the usual growth (a date literal gains 9 characters) in one allocation.
+        if (!mudou_ && out_.isEmpty()) out_.reserve(src_.size() + src_.size() / 4 + 64);
         if (pos > copiado_) {
             out_.append(texto(copiado_, pos));
             copiado_ = pos;
@@ -316,7 +329,7 @@ private:
     const QString& src_;
     const BuscaObjetoBanco& busca_;
     const int nivel_;
-    std::vector<Token> tk_;
+    std::vector<Token>& tk_;
     QString out_;
     qsizetype copiado_ = 0;
     qsizetype fimUltimo_ = 0;  // end of the last significant token that stays
@@ -637,7 +650,7 @@ qsizetype Tradutor::funcaoTabela(qsizetype k) {
 // The body with ?n replaced by the n-th argument (NULL when not given), translated in turn.
 QString Tradutor::expande(const ObjetoBanco& obj, const std::vector<Argumento>& args) const {
     const QString& corpo = obj.corpo;
-    std::vector<Token> tk;
+    std::vector<Token>& tk = bufferDeTokens(2 * nivel_ + 1);
     tokeniza(corpo, tk);
     // Up to the last token that is not a semicolon: the body may go inside parentheses.
     qsizetype fim = 0;

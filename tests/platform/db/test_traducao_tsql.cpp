@@ -111,6 +111,14 @@ const Caso casos[] = {
      "SELECT * FROM t, (SELECT QT AS QT_EST_FIL, PEND AS QT_PEND_SAI FROM E WHERE EMP = 1 AND FIL = 2 AND PROD = 3) f JOIN "
      "(SELECT QT AS QT_EST_FIL, PEND AS QT_PEND_SAI FROM E WHERE EMP = 4 AND FIL = 5 AND PROD = 6) g ON 1=1"},
     {"FuncaoForaDoFromFica", "SELECT UFD_EST(1,2,3) FROM t", "SELECT UFD_EST(1,2,3) FROM t"},
+    {"TudoEmMinusculas",
+     "select top 3 left(replace(cast(@@version as nvarchar),'x',''),4), isnull(a, getdate()), convert(char(10), d, 112), "
+     "dateadd(minute, -3, getdate()) from ufd_est(1, 2, 3)",
+     "select vt_left(replace(cast((SELECT versao FROM vt_servidor) as nvarchar),'x',''),4), ifnull(a, vt_getdate()), "
+     "vt_convert('char(10)', d, 112), vt_dateadd('minute', -3, vt_getdate()) from (SELECT QT AS QT_EST_FIL, PEND AS "
+     "QT_PEND_SAI FROM E WHERE EMP = 1 AND FIL = 2 AND PROD = 3) LIMIT 3"},
+    {"TopNumSubSelectDentroDeFuncao", "SELECT ISNULL((SELECT TOP 1 x FROM t ORDER BY y), 0) FROM u",
+     "SELECT ifnull((SELECT x FROM t ORDER BY y LIMIT 1), 0) FROM u"},
     // Left alone
     {"MarcadoresFicam", "SELECT a FROM t WHERE b = ? AND c = ?2", "SELECT a FROM t WHERE b = ? AND c = ?2"},
     {"ComentariosEIdentificadoresFicam",
