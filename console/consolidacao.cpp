@@ -1,5 +1,7 @@
 #include "console/consolidacao.h"
 #include "console/agenda.h"
+#include "capture/grava_ambrel_wms_ent_ret.h"
+#include "console/grava_wms_ent_leg.h"
 #include "console/painel_principal.h"
 #include "shared/conexao_banco.h"
 #include "shared/configuracao.h"
@@ -13,6 +15,8 @@ namespace {
 
 EtapasConsolidacao etapasProntas() {
     EtapasConsolidacao e;
+    e.GravaWmsEntLeg = [] { GravaWmsEntLeg(); };
+    e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };
     return e;
 }
 
