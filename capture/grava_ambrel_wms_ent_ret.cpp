@@ -33,11 +33,21 @@ bool GravaAmbrelWmsEntRet() {
                 const QString produto = rs.texto(QStringLiteral("COD_PROD"));
                 const QString lote = rs.texto(QStringLiteral("LOTE")).trimmed();
 
+                // A check that fails is not a "no": it ends the unit of work with the queue intact,
+                // where taking it as "unknown" or "not captured" would drop or double the item.
                 const bool conhecido = ValorNumerico(BuscaValorCampo(QStringLiteral("EST_WMS_ENT"), QStringLiteral("CD_PED_WMS"),
                                                                      QStringLiteral("CD_PED_WMS = ") + pedido, 0)
                                                          .toString()) != 0;
+                if (g.UltimaConsultaFalhou) {
+                    ok = false;
+                    break;
+                }
                 const bool temNota = conhecido && ExecutaConsulta(nota, QStringLiteral("EST_NF_ENT_EST_WMS_ENT"), QStringLiteral("CD_NF"),
                                                                   QStringLiteral(" CD_PED_WMS =") + pedido, QString(), 0);
+                if (g.UltimaConsultaFalhou) {
+                    ok = false;
+                    break;
+                }
                 // The lot comes from the WMS: its quotes are doubled inside the literal.
                 const bool jaCapturado =
                     conhecido && !temNota &&
@@ -45,6 +55,10 @@ bool GravaAmbrelWmsEntRet() {
                                     QStringLiteral("CD_PED_WMS =") + pedido + QStringLiteral(" AND CD_PROD = ") + produto +
                                         QStringLiteral(" AND LOTE = ") + TextoSql(lote),
                                     QString(), 0);
+                if (g.UltimaConsultaFalhou) {
+                    ok = false;
+                    break;
+                }
                 if (conhecido && !temNota && !jaCapturado) {
                     const QString item = ProximoCodigo(QStringLiteral("EST_WMS_ENT_RET"), QStringLiteral("CD_IT"),
                                                        QStringLiteral("CD_PED_WMS = ") + pedidoNumero, 0);

@@ -157,7 +157,13 @@ bool GravaWmsEntLeg() {
                     QString lote = rs.texto(QStringLiteral("LOTE"));
                     if (lote.trimmed().isEmpty()) lote = QStringLiteral("ND");
                     const QString textoPedido = QString::number(pedido);
-                    if (!ExisteItemEntLeg(textoPedido, rs.campo(QStringLiteral("CD_PROD")).toInt(), lote.left(20))) {
+                    const bool existe = ExisteItemEntLeg(textoPedido, rs.campo(QStringLiteral("CD_PROD")).toInt(), lote.left(20));
+                    // A failed check is not a "no": writing then could double the item.
+                    if (g.UltimaConsultaFalhou) {
+                        tudo = false;
+                        break;
+                    }
+                    if (!existe) {
                         preencheLinha(rs, pedido, lote);
                         GravaRegistro(QStringLiteral("ENT_LEG"), g.CamposGravacao, g.ValoresGravacao, false, 1);
                     }

@@ -24,6 +24,9 @@ struct EstadoGlobal {
     QString NomeTerminal;
     QVariant Retorno1;
     QString RespostaErro;
+    // Set when the last ExecutaConsulta or BuscaValorCampo gave up after an error, so that a
+    // step can tell a failed check from a check that found nothing.
+    bool UltimaConsultaFalhou = false;
 };
 
 EstadoGlobal& G();

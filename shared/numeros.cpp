@@ -1,5 +1,4 @@
 #include "shared/numeros.h"
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -40,5 +39,10 @@ bool EhNumerico(const QString& texto) {
 
 QString NumeroSql(double valor) {
     if (valor == std::floor(valor) && std::fabs(valor) < 1e15) return QString::number(qint64(valor));
-    return QString::number(valor, 'f', 10).remove(QRegularExpression(QStringLiteral("0+$")));
+    QString t = QString::number(valor, 'f', 10);
+    int fim = t.size();
+    while (fim > 0 && t[fim - 1] == u'0') --fim;
+    if (fim > 0 && t[fim - 1] == u'.') --fim;
+    t.truncate(fim);
+    return t;
 }

@@ -154,6 +154,7 @@ QString TextoConsulta(const QString& Tabela, const QString& Campos, const QStrin
 bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Campos, const QString& Criterio,
                      const QString& Ordem, int UsaWms, int SemBloqueio, int SemTempoLimite) {
     G().UltimoSQL = TextoConsulta(Tabela, Campos, Criterio, Ordem, SemBloqueio != 0);
+    G().UltimaConsultaFalhou = false;
     const QString sql = G().UltimoSQL;
     erp().defineTempoLimite(SemTempoLimite ? 0 : 500);
     db::Conexao& c = ConexaoPorFlag(UsaWms);
@@ -180,16 +181,22 @@ bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Ca
     }
     if (UsaWms) c.defineTempoLimite(60);
     erp().defineTempoLimite(60);
+    if (!ok) {
+        Rs = db::Recordset();
+        G().UltimaConsultaFalhou = true;
+    }
     return ok && !Rs.eof();
 }
 
 QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms) {
     G().UltimoSQL = QStringLiteral("Select ") + Campo + QStringLiteral(" From ") + Tabela + QStringLiteral(" Where ") +
                     Criterio;
+    G().UltimaConsultaFalhou = false;
     try {
         db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL);
         if (rs.contagem() > 0 && !rs.campo(0).isNull()) return rs.campo(0);
     } catch (const db::ErroBanco& e) {
+        G().UltimaConsultaFalhou = true;
         MsgAdvertencia(QStringLiteral("Erro ao buscar valor do campo ") + Campo + QStringLiteral(" na tabela ") + Tabela +
                        QStringLiteral(".") + QLatin1Char('\r') + QStringLiteral("Erro ") + QString::number(e.numero()) +
                        QStringLiteral(" - ") + e.descricao());

@@ -11,7 +11,8 @@
 //  - GravaRegistrosLote, AlteraRegistro, ExcluiRegistro: return false;
 //  - ExecutaConsulta: reconnects after a lost link, else the error dialog;
 //  - BuscaValorCampo: a warning message and an empty value.
-// The last statement built is always in G().UltimoSQL.
+// The last statement built is always in G().UltimoSQL. ExecutaConsulta and BuscaValorCampo set
+// G().UltimaConsultaFalhou when they gave up after an error.
 
 // Errors that the routines raise themselves.
 constexpr std::int32_t ErroListaConexao = 9999;
