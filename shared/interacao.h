@@ -37,7 +37,8 @@ public:
     // File chooser; "" when cancelled.
     virtual QString escolheArquivo(const QString& titulo, const QString& filtro, bool salvar) = 0;
     virtual void definePonteiro(Ponteiro p) = 0;
-    // Ends the program. Never returns normally: throws ProgramaEncerrado after the request.
+    // Ends the program; never returns. The real seam exits the process; a scripted one throws
+    // ProgramaEncerrado after recording the request, so a test sees it and keeps its process.
     [[noreturn]] virtual void encerraPrograma(int codigo) = 0;
     // True while a modal message box or the error dialog is open.
     virtual bool ocupada() const = 0;
