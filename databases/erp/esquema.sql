@@ -133,3 +133,322 @@ CREATE TABLE EST_PROD_CPL (
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
 );
 CREATE INDEX IX_EST_PROD_CPL_PRAT_GAV ON EST_PROD_CPL (CD_EMP, PRAT, GAV);
+
+-- Barcodes of a product; the inbound sending sends the greatest one. NAO_ENVIA_WMS 0 or null
+-- sends the barcode to the WMS.
+CREATE TABLE EST_PROD_CD_BARRA (
+    CD_EMP            INTEGER NOT NULL,
+    CD_PROD           INTEGER DEFAULT 0,
+    CD_BARRA          TEXT COLLATE NOCASE DEFAULT '',
+    NAO_ENVIA_WMS     INTEGER,
+    EAN_CAIXA_FECHADA INTEGER,
+    PRIMARY KEY (CD_EMP, CD_PROD, CD_BARRA)
+);
+-- A typed barcode is looked up across products.
+CREATE INDEX IX_EST_PROD_CD_BARRA_CD_BARRA ON EST_PROD_CD_BARRA (CD_BARRA);
+
+-- Products the ERP wants sent to the WMS dictionary.
+CREATE TABLE EST_PROD_CD_BARRA_WMS_ENVIO (
+    CD_EMP  INTEGER NOT NULL,
+    CD_PROD INTEGER DEFAULT 0,
+    DT_CAD  DATETIME DEFAULT (datetime('now', 'localtime')),
+    PRIMARY KEY (CD_EMP, CD_PROD)
+);
+
+-- When the stock statement of a product was last recalculated (P_EST_PROD_EXTRATO_CALC).
+CREATE TABLE EST_PROD_EXTRATO_RECALCULO (
+    CD_EMP         INTEGER NOT NULL,
+    CD_FILIAL      INTEGER DEFAULT 0,
+    CD_PROD        INTEGER DEFAULT 0,
+    DT_RECALCULO   DATETIME,
+    QT_RECALCULOS  INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD)
+);
+
+-- Inbound orders for the WMS ----------------------------------------------------------------
+-- Order numbers (CD_PED_WMS) are plain integers here; the WMS side pads them.
+
+-- Header: counterpart (supplier or branch), document date, destination deposit.
+CREATE TABLE EST_WMS_ENT (
+    CD_PED_WMS   INTEGER PRIMARY KEY,
+    CD_DEST_ORIG INTEGER,
+    NM_DEST_ORIG TEXT,
+    DT_EMI_DOC   DATETIME,
+    CD_DEPO_DEST INTEGER,
+    DT_CAD       DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+
+-- Items. A missing lot is sent as 'ND'.
+CREATE TABLE EST_WMS_ENT_IT (
+    CD_PED_WMS INTEGER NOT NULL,
+    CD_EMP     INTEGER DEFAULT 0,
+    CD_PROD    INTEGER DEFAULT 0,
+    LOTE       TEXT COLLATE NOCASE,
+    DT_FABRIC  DATETIME,
+    DT_VALID   DATETIME,
+    QT_PROD    NUMERIC DEFAULT 0
+);
+CREATE INDEX IX_EST_WMS_ENT_IT_PED ON EST_WMS_ENT_IT (CD_PED_WMS, CD_EMP, CD_PROD);
+
+-- Send queue. Not unique: an order queued again (retransmission) is simply read twice, and
+-- the sending finds the items it already wrote.
+CREATE TABLE EST_WMS_ENT_PEND (
+    CD_PED_WMS INTEGER NOT NULL,
+    DT_CAD     DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_EST_WMS_ENT_PEND_PED ON EST_WMS_ENT_PEND (CD_PED_WMS);
+
+-- Cancelled inbound orders; APLIC 1 once the WMS has dropped them. Rows are marked, never deleted.
+CREATE TABLE EST_WMS_ENT_EXCLUSAO (
+    CD_PED_WMS INTEGER NOT NULL,
+    DT_CAD     DATETIME DEFAULT (datetime('now', 'localtime')),
+    APLIC      INTEGER DEFAULT 0
+);
+CREATE INDEX IX_EST_WMS_ENT_EXCLUSAO_PED ON EST_WMS_ENT_EXCLUSAO (CD_PED_WMS);
+CREATE INDEX IX_EST_WMS_ENT_EXCLUSAO_APLIC ON EST_WMS_ENT_EXCLUSAO (APLIC, DT_CAD);
+
+-- Supplier kind: invoice pre-entries and the inbound orders made for them.
+CREATE TABLE EST_NF_ENT_PRE_ENTRADA (
+    CD_EMP             INTEGER NOT NULL,
+    CD_CTR_PRE_ENTRADA INTEGER DEFAULT 0,
+    NR_NF              INTEGER,
+    PRIMARY KEY (CD_EMP, CD_CTR_PRE_ENTRADA)
+);
+
+CREATE TABLE EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (
+    CD_PED_WMS         INTEGER NOT NULL,
+    CD_EMP             INTEGER DEFAULT 0,
+    CD_CTR_PRE_ENTRADA INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_PED_WMS, CD_EMP, CD_CTR_PRE_ENTRADA)
+);
+CREATE INDEX IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_PRE ON EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (CD_EMP, CD_CTR_PRE_ENTRADA);
+
+-- Transfer-by-invoice kind: outgoing invoices (NF_NF the invoice number) and their inbound orders.
+CREATE TABLE EST_NF_SAI (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_NF     INTEGER DEFAULT 0,
+    NF_NF     INTEGER,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_NF)
+);
+
+CREATE TABLE EST_NF_SAI_EST_WMS_ENT (
+    CD_PED_WMS     INTEGER NOT NULL,
+    CD_EMP         INTEGER DEFAULT 0,
+    CD_FILIAL_ORIG INTEGER DEFAULT 0,
+    CD_NF_ORIG     INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_PED_WMS, CD_EMP, CD_FILIAL_ORIG, CD_NF_ORIG)
+);
+
+-- Transfer-by-requisition kind: released requisitions and their inbound orders.
+CREATE TABLE EST_PROD_REQ_TRANSF_LIB (
+    CD_EMP         INTEGER NOT NULL,
+    CD_FILIAL      INTEGER DEFAULT 0,
+    CD_REQ         INTEGER DEFAULT 0,
+    CD_FILIAL_DEST INTEGER,
+    CD_USU         INTEGER,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_REQ)
+);
+
+CREATE TABLE EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER DEFAULT 0,
+    CD_REQ     INTEGER DEFAULT 0,
+    CD_PED_WMS INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS)
+);
+CREATE INDEX IX_EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT_PED ON EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT (CD_PED_WMS);
+
+-- Stock check screen kind: requests for the missing quantity of products (QTDE_PROD > 0) and
+-- the inbound order P_INCLUI_PEDIDO_ENTRADA_VORTELO makes of each. A product may be listed
+-- twice on the screen (two addresses), so the items are not unique.
+CREATE TABLE EST_WMS_ENT_VORTELO (
+    CD_CTR INTEGER PRIMARY KEY,
+    DT_CAD DATETIME DEFAULT (datetime('now', 'localtime')),
+    CD_USU INTEGER
+);
+
+CREATE TABLE EST_WMS_ENT_VORTELO_IT (
+    CD_CTR    INTEGER NOT NULL,
+    CD_EMP    INTEGER DEFAULT 0,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_PROD   INTEGER DEFAULT 0,
+    QTDE_PROD NUMERIC DEFAULT 0
+);
+CREATE INDEX IX_EST_WMS_ENT_VORTELO_IT_CTR ON EST_WMS_ENT_VORTELO_IT (CD_CTR);
+
+CREATE TABLE EST_WMS_ENT_VORTELO_EST_WMS_ENT (
+    CD_PED_WMS INTEGER PRIMARY KEY,
+    CD_CTR     INTEGER
+);
+CREATE UNIQUE INDEX IX_EST_WMS_ENT_VORTELO_EST_WMS_ENT_CTR ON EST_WMS_ENT_VORTELO_EST_WMS_ENT (CD_CTR);
+
+-- Received items captured from the WMS, numbered per order (CD_IT). A lot or barcode the WMS
+-- left empty is not written: the lot then reads '', so that "LOTE = ''" finds the item again.
+CREATE TABLE EST_WMS_ENT_RET (
+    CD_PED_WMS INTEGER NOT NULL,
+    CD_IT      INTEGER DEFAULT 0,
+    CD_PROD    INTEGER DEFAULT 0,
+    LOTE       TEXT COLLATE NOCASE DEFAULT '',
+    CD_BARRA   TEXT,
+    QT_PROD    NUMERIC DEFAULT 0,
+    QT_EMB     NUMERIC,
+    DT_CONSD   DATETIME DEFAULT (datetime('now', 'localtime')),
+    CD_EMP     INTEGER,
+    PRIMARY KEY (CD_PED_WMS, CD_IT)
+);
+CREATE INDEX IX_EST_WMS_ENT_RET_PROD_LOTE ON EST_WMS_ENT_RET (CD_PED_WMS, CD_PROD, LOTE);
+
+-- Captured items still to be booked (pre-entry conference, requisition entries).
+CREATE TABLE EST_WMS_ENT_RET_PEND (
+    CD_PED_WMS INTEGER NOT NULL,
+    CD_IT      INTEGER DEFAULT 0,
+    DT_CAD     DATETIME DEFAULT (datetime('now', 'localtime')),
+    PRIMARY KEY (CD_PED_WMS, CD_IT)
+);
+
+-- Every captured item waits for the booking steps.
+CREATE TRIGGER TG_EST_WMS_ENT_RET_PEND AFTER INSERT ON EST_WMS_ENT_RET
+BEGIN
+    INSERT INTO EST_WMS_ENT_RET_PEND (CD_PED_WMS, CD_IT)
+    SELECT NEW.CD_PED_WMS, NEW.CD_IT
+     WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P
+                        WHERE P.CD_PED_WMS = NEW.CD_PED_WMS AND P.CD_IT = NEW.CD_IT);
+END;
+
+-- Entry invoices already made from an inbound order: its returns are no longer captured.
+CREATE TABLE EST_NF_ENT_EST_WMS_ENT (
+    CD_NF      INTEGER NOT NULL,
+    CD_PED_WMS INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_NF, CD_PED_WMS)
+);
+CREATE INDEX IX_EST_NF_ENT_EST_WMS_ENT_PED ON EST_NF_ENT_EST_WMS_ENT (CD_PED_WMS);
+
+-- Pre-entry conference -----------------------------------------------------------------------
+
+-- What the WMS received of a pre-entry, one row per received item (CD_ITEM per pre-entry).
+CREATE TABLE EST_NF_ENT_PRE_ENTRADA_CPL_CONF (
+    CD_EMP             INTEGER NOT NULL,
+    CD_CTR_PRE_ENTRADA INTEGER DEFAULT 0,
+    CD_ITEM            INTEGER DEFAULT 0,
+    CD_PROD            INTEGER DEFAULT 0,
+    QT_IT_CONF         NUMERIC DEFAULT 0,
+    NR_LOTE            TEXT COLLATE NOCASE,
+    DT_VENCTO          DATETIME,
+    CD_USU             INTEGER,
+    DT_CAD             DATETIME,
+    PRIMARY KEY (CD_EMP, CD_CTR_PRE_ENTRADA, CD_ITEM)
+);
+CREATE INDEX IX_EST_NF_ENT_PRE_ENTRADA_CPL_CONF_PROD ON EST_NF_ENT_PRE_ENTRADA_CPL_CONF (CD_EMP, CD_CTR_PRE_ENTRADA, CD_PROD);
+
+-- Release of a conferred pre-entry; replaced at each release.
+CREATE TABLE EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB (
+    CD_EMP             INTEGER NOT NULL,
+    CD_CTR_PRE_ENTRADA INTEGER DEFAULT 0,
+    CD_USU             INTEGER,
+    DT_CAD             DATETIME,
+    PRIMARY KEY (CD_EMP, CD_CTR_PRE_ENTRADA)
+);
+
+-- Divergences between a pre-entry's inbound orders and its conference: one row per product
+-- whose ordered and conferred quantities differ (lots summed, to four decimal places). No row:
+-- the pre-entry may be released. Written without an outer GROUP BY so that the release's
+-- condition on company and pre-entry reaches the indexes.
+CREATE VIEW V_EST_NF_ENT_PRE_ENTRADA_CPL_CONF_DIV AS
+SELECT K.CD_EMP, K.CD_CTR_PRE_ENTRADA, K.CD_PROD,
+       IFNULL((SELECT SUM(I.QT_PROD)
+                 FROM EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L
+                INNER JOIN EST_WMS_ENT_IT I ON I.CD_PED_WMS = L.CD_PED_WMS AND I.CD_EMP = L.CD_EMP
+                WHERE L.CD_EMP = K.CD_EMP AND L.CD_CTR_PRE_ENTRADA = K.CD_CTR_PRE_ENTRADA
+                  AND I.CD_PROD = K.CD_PROD), 0) AS QT_PEDIDO,
+       IFNULL((SELECT SUM(C.QT_IT_CONF)
+                 FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF C
+                WHERE C.CD_EMP = K.CD_EMP AND C.CD_CTR_PRE_ENTRADA = K.CD_CTR_PRE_ENTRADA
+                  AND C.CD_PROD = K.CD_PROD), 0) AS QT_CONFERIDO
+  FROM (SELECT DISTINCT L.CD_EMP, L.CD_CTR_PRE_ENTRADA, I.CD_PROD
+          FROM EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L
+         INNER JOIN EST_WMS_ENT_IT I ON I.CD_PED_WMS = L.CD_PED_WMS AND I.CD_EMP = L.CD_EMP
+        UNION ALL
+        -- Products conferred and never ordered.
+        SELECT DISTINCT C.CD_EMP, C.CD_CTR_PRE_ENTRADA, C.CD_PROD
+          FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF C
+         WHERE NOT EXISTS (SELECT 1
+                             FROM EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L
+                            INNER JOIN EST_WMS_ENT_IT I ON I.CD_PED_WMS = L.CD_PED_WMS AND I.CD_EMP = L.CD_EMP
+                            WHERE L.CD_EMP = C.CD_EMP AND L.CD_CTR_PRE_ENTRADA = C.CD_CTR_PRE_ENTRADA
+                              AND I.CD_PROD = C.CD_PROD)) K
+ WHERE round(QT_PEDIDO, 4) <> round(QT_CONFERIDO, 4);
+
+-- Provisional invoice (DANFE) of a pre-entry, and the check-in of what was received against it.
+CREATE TABLE EST_NF_ENT_DANFE_PROVISORIO_EST_NF_ENT_PRE_ENTRADA (
+    CD_EMP             INTEGER NOT NULL,
+    CD_CTR_PRE_ENTRADA INTEGER DEFAULT 0,
+    CD_CTR             INTEGER,
+    PRIMARY KEY (CD_EMP, CD_CTR_PRE_ENTRADA)
+);
+
+CREATE TABLE EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA (
+    CD_CTR              INTEGER PRIMARY KEY,
+    CD_USU              INTEGER,
+    DT_CAD              DATETIME,
+    CHECKIN_DIVERGENCIA INTEGER DEFAULT 0
+);
+
+CREATE TABLE EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL (
+    CD_CTR      INTEGER NOT NULL,
+    CD_EMP      INTEGER DEFAULT 0,
+    CD_PROD     INTEGER DEFAULT 0,
+    QT_IT_CHECK NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_CTR, CD_EMP, CD_PROD)
+);
+
+-- Replenishment (outbound) orders for the WMS -------------------------------------------------
+
+CREATE TABLE EST_WMS_SAI (
+    CD_PED_WMS   INTEGER PRIMARY KEY,
+    CD_ROTA      INTEGER,
+    CD_DEST_ORIG INTEGER,
+    NM_DEST_ORIG TEXT,
+    CROSSDOCKING INTEGER,
+    DT_PED       DATETIME,
+    CD_DEPO_ORIG INTEGER
+);
+
+CREATE TABLE EST_WMS_SAI_IT (
+    CD_PED_WMS INTEGER NOT NULL,
+    CD_PROD    INTEGER DEFAULT 0,
+    QT_PROD    NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_PED_WMS, CD_PROD)
+);
+
+-- Send queue; a retransmission checks for the order before queuing it again.
+CREATE TABLE EST_WMS_SAI_PEND (
+    CD_PED_WMS INTEGER NOT NULL,
+    DT_CAD     DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_EST_WMS_SAI_PEND_PED ON EST_WMS_SAI_PEND (CD_PED_WMS);
+
+-- Orders whose separation was forced to be captured again. Numeric: the order is written padded
+-- in quotes and deleted as typed.
+CREATE TABLE EST_WMS_SAI_RET_PEND (
+    CD_PED_WMS NUMERIC NOT NULL,
+    DT_CONSD   DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_EST_WMS_SAI_RET_PEND_PED ON EST_WMS_SAI_RET_PEND (CD_PED_WMS);
+
+-- Planner statistics ------------------------------------------------------------------------
+-- A new file has none, and the planner would then drive the sending and capture queries from
+-- the whole order history (read in index order, to spare a sort) instead of from the short
+-- queues. These give the shape the databases have in use: queues of a few dozen rows,
+-- histories of hundreds of thousands. ANALYZE on a database in use replaces them.
+ANALYZE sqlite_master;
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+    ('EST_WMS_ENT_PEND', 'IX_EST_WMS_ENT_PEND_PED', '50 1'),
+    ('EST_WMS_ENT', NULL, '50000'),
+    ('EST_WMS_ENT_IT', 'IX_EST_WMS_ENT_IT_PED', '500000 10 10 1'),
+    ('EST_WMS_SAI_PEND', 'IX_EST_WMS_SAI_PEND_PED', '50 1'),
+    ('EST_WMS_SAI', NULL, '50000'),
+    ('EST_WMS_SAI_IT', 'sqlite_autoindex_EST_WMS_SAI_IT_1', '500000 10 1'),
+    ('EST_WMS_ENT_RET_PEND', 'sqlite_autoindex_EST_WMS_ENT_RET_PEND_1', '200 10 1'),
+    ('EST_WMS_ENT_RET', 'sqlite_autoindex_EST_WMS_ENT_RET_1', '500000 10 1'),
+    ('EST_WMS_ENT_RET', 'IX_EST_WMS_ENT_RET_PROD_LOTE', '500000 10 2 1');

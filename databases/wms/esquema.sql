@@ -7,3 +7,211 @@ CREATE TABLE TBFABRICANTE (
     CDFABRICANTE INTEGER PRIMARY KEY,
     NMFABRICANTE TEXT
 );
+
+-- Inbound ---------------------------------------------------------------------------------
+-- Order numbers are numeric throughout: the ERP side writes them as bare padded numerals
+-- (0000123), looks them up as '123' and deletes them as '0000123', all meaning order 123.
+
+-- Legacy inbound interface: one row per order, product and lot, written by the ERP's sending.
+-- P_TRANSF_ENT_LEG_ENTRADA takes the rows over into PEDIDOE and stamps DT_INTEGRACAO; the rows
+-- stay, since the sending checks them before writing an item again.
+CREATE TABLE ENT_LEG (
+    PEDIDO        INTEGER NOT NULL,
+    COD_PROD      INTEGER DEFAULT 0,
+    LOTE          TEXT COLLATE NOCASE DEFAULT 'ND',
+    DESCRICAO     TEXT,
+    QUANTIDADE_C  NUMERIC DEFAULT 0,
+    COD_BARRA     TEXT,
+    COD_GRUPO     INTEGER DEFAULT 0,
+    DOCUMENTO     TEXT,
+    NR_CLI        INTEGER DEFAULT 0,
+    NM_CLI        TEXT,
+    CONFERIDOERP  INTEGER DEFAULT 0,
+    DT_EMI_DOC    DATETIME,
+    DT_FABRIC     DATETIME,
+    DT_VALID      DATETIME,
+    DT_INTEGRACAO DATETIME
+);
+CREATE UNIQUE INDEX IX_ENT_LEG_ITEM ON ENT_LEG (PEDIDO, COD_PROD, LOTE);
+-- Only the rows not yet taken over.
+CREATE INDEX IX_ENT_LEG_PENDENTE ON ENT_LEG (PEDIDO) WHERE DT_INTEGRACAO IS NULL;
+
+-- The WMS's inbound orders: header and items.
+CREATE TABLE PEDIDOE (
+    PEDIDO     INTEGER PRIMARY KEY,
+    DOCUMENTO  TEXT,
+    NR_CLI     INTEGER,
+    NM_CLI     TEXT,
+    DT_EMI_DOC DATETIME,
+    DT_CAD     DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+
+CREATE TABLE PEDIDOE_ITEM (
+    PEDIDO     INTEGER NOT NULL,
+    COD_PROD   INTEGER DEFAULT 0,
+    LOTE       TEXT COLLATE NOCASE DEFAULT 'ND',
+    DESCRICAO  TEXT,
+    QUANTIDADE NUMERIC DEFAULT 0,
+    COD_BARRA  TEXT,
+    COD_GRUPO  INTEGER,
+    DT_FABRIC  DATETIME,
+    DT_VALID   DATETIME,
+    PRIMARY KEY (PEDIDO, COD_PROD, LOTE)
+);
+
+-- A cancelled order goes with its items.
+CREATE TRIGGER TG_PEDIDOE_EXCLUSAO AFTER DELETE ON PEDIDOE
+BEGIN
+    DELETE FROM PEDIDOE_ITEM WHERE PEDIDO = OLD.PEDIDO;
+END;
+
+-- What the WMS received, per order item (FLAG '0': to be captured by the ERP), and the queue
+-- of received items. Several rows of one order, product and lot may exist. A lot the WMS did
+-- not record reads '' on both sides, so that the two still join.
+CREATE TABLE ENT_WMS (
+    PEDIDO       INTEGER NOT NULL,
+    COD_PROD     INTEGER DEFAULT 0,
+    LOTE         TEXT COLLATE NOCASE DEFAULT '',
+    COD_GRUPO    INTEGER,
+    EMBALAGEM    NUMERIC DEFAULT 1,
+    DESCRICAO    TEXT,
+    QUANTIDADE_R NUMERIC DEFAULT 0,
+    COD_BARRA    TEXT,
+    FLAG         TEXT DEFAULT '0',
+    Documento    TEXT,
+    DtVencto     DATETIME,
+    DT_CAD       DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_ENT_WMS_ITEM ON ENT_WMS (PEDIDO, COD_PROD, LOTE);
+
+CREATE TABLE ENT_WMS_PEND (
+    PEDIDO   INTEGER NOT NULL,
+    COD_PROD INTEGER DEFAULT 0,
+    LOTE     TEXT COLLATE NOCASE DEFAULT '',
+    DT_CAD   DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_ENT_WMS_PEND_ITEM ON ENT_WMS_PEND (PEDIDO, COD_PROD, LOTE);
+
+-- Outbound ----------------------------------------------------------------------------------
+
+-- Legacy outbound interface: one row per order item, written by the ERP's sending in batches
+-- (DT_PEDIDO '' when the order has no date). P_TRANSF_SAIDA_LEG_SEPARACAO takes the rows over
+-- into TBSAIDA and stamps DT_INTEGRACAO; the rows stay until a retransmission deletes them.
+CREATE TABLE SAIDA_LEG (
+    PEDIDO        INTEGER NOT NULL,
+    COD_PROD      INTEGER DEFAULT 0,
+    QUANTIDADE    NUMERIC DEFAULT 0,
+    ROTA          INTEGER DEFAULT 0,
+    NR_CLI        INTEGER DEFAULT 0,
+    NM_CLI        TEXT,
+    CROSSDOCKING  INTEGER DEFAULT 0,
+    DT_PEDIDO     DATETIME,
+    EMBALAGEM     NUMERIC DEFAULT 1,
+    DT_INTEGRACAO DATETIME
+);
+CREATE INDEX IX_SAIDA_LEG_PEDIDO ON SAIDA_LEG (PEDIDO, COD_PROD);
+CREATE INDEX IX_SAIDA_LEG_PENDENTE ON SAIDA_LEG (PEDIDO) WHERE DT_INTEGRACAO IS NULL;
+
+-- The WMS's outbound orders (CDSAIDA is the ERP's order number) and their lines, one per product.
+CREATE TABLE TBSAIDA (
+    CDSAIDA      INTEGER PRIMARY KEY,
+    DTSAIDA      DATETIME,
+    ROTA         INTEGER,
+    NR_CLI       INTEGER,
+    NM_CLI       TEXT,
+    CROSSDOCKING INTEGER,
+    DT_CAD       DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_TBSAIDA_DTSAIDA ON TBSAIDA (DTSAIDA);
+
+CREATE TABLE TBSAIDAPRODUTO (
+    CDSAIDA      INTEGER NOT NULL,
+    CDPRODUTO    INTEGER DEFAULT 0,
+    QTSOLICITADA NUMERIC DEFAULT 0,
+    EMBALAGEM    NUMERIC DEFAULT 1,
+    PRIMARY KEY (CDSAIDA, CDPRODUTO)
+);
+
+-- Queues of outbound orders: separated, cancelled, packed. The WMS keeps these numbers padded,
+-- and the ERP side compares them both with padded texts and with bare bounds (PEDIDO >= 5000):
+-- numeric columns make both comparisons numeric, as the server does with a number.
+CREATE TABLE SAIDA_WMS_PEND (
+    PEDIDO NUMERIC NOT NULL,
+    DT_CAD DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_SAIDA_WMS_PEND_PEDIDO ON SAIDA_WMS_PEND (PEDIDO);
+
+CREATE TABLE SAIDA_WMS_CANCELAMENTO_PEND (
+    PEDIDO NUMERIC NOT NULL,
+    DT_CAD DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_SAIDA_WMS_CANCELAMENTO_PEND_PEDIDO ON SAIDA_WMS_CANCELAMENTO_PEND (PEDIDO);
+
+CREATE TABLE SaidaPendente (
+    CodPedido NUMERIC NOT NULL,
+    DataHora  DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_SaidaPendente_CodPedido ON SaidaPendente (CodPedido);
+
+-- Stock -------------------------------------------------------------------------------------
+
+-- Stock by product, lot and location. COD_PROD is text: the product code without leading zeros.
+CREATE TABLE ESTOQUE (
+    COD_PROD    TEXT NOT NULL,
+    LOTE        TEXT COLLATE NOCASE DEFAULT '',
+    LOCALIZACAO TEXT DEFAULT '',
+    COD_TIPO    INTEGER,
+    QUANTIDADE  NUMERIC DEFAULT 0,
+    DTFAB       DATETIME,
+    DTVENCTO    DATETIME,
+    LOTE_VEZ    INTEGER DEFAULT 0,
+    Data_e      DATETIME DEFAULT (datetime('now', 'localtime')),
+    Usuario     TEXT,
+    PRIMARY KEY (COD_PROD, LOTE, LOCALIZACAO)
+);
+
+-- The stock as the ERP's screens read it.
+CREATE VIEW V_ESTOQUE AS
+SELECT COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE FROM ESTOQUE;
+
+-- Requests from the ERP to report the stock of a product. MOTIVO other than 0: the WMS holds
+-- the answer back (the product is being counted or moved).
+CREATE TABLE EstoqueIntegracao (
+    CODPRODUTO INTEGER NOT NULL,
+    DT_CAD     DATETIME DEFAULT (datetime('now', 'localtime')),
+    MOTIVO     INTEGER DEFAULT 0
+);
+CREATE INDEX IX_EstoqueIntegracao_CODPRODUTO ON EstoqueIntegracao (CODPRODUTO);
+
+-- The answer to those requests: one row per requested product with its whole stock (0 when the
+-- WMS holds none) and motivo 0 when the ERP may apply it.
+CREATE VIEW vwEstoqueIntegracao AS
+SELECT R.CODPRODUTO AS CodProduto,
+       IFNULL((SELECT SUM(E.QUANTIDADE) FROM V_ESTOQUE E WHERE E.COD_PROD = CAST(R.CODPRODUTO AS TEXT)), 0) AS QtdEstoque,
+       MAX(IFNULL(R.MOTIVO, 0)) AS motivo
+  FROM EstoqueIntegracao R
+ GROUP BY R.CODPRODUTO;
+
+-- Stock of ERP products per ERP company and branch, with what is already promised to outbound
+-- orders (UFD_BUSCA_QT_EST_PROD_PAD).
+CREATE TABLE ESTOQUE_FILIAL (
+    CD_EMP      INTEGER NOT NULL,
+    CD_PROD     INTEGER DEFAULT 0,
+    CD_FILIAL   INTEGER DEFAULT 0,
+    QT_EST_FIL  NUMERIC DEFAULT 0,
+    QT_PEND_SAI NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_PROD, CD_FILIAL)
+);
+
+-- Planner statistics ------------------------------------------------------------------------
+-- A new file has none, and the planner would then drive the capture of receipts from every
+-- receipt ever recorded (read in index order, to spare a sort) instead of from the short queue.
+-- These give the shape the database has in use; ANALYZE on a database in use replaces them.
+ANALYZE sqlite_master;
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+    ('ENT_WMS_PEND', 'IX_ENT_WMS_PEND_ITEM', '200 10 1 1'),
+    ('ENT_WMS', 'IX_ENT_WMS_ITEM', '500000 10 1 1'),
+    ('ENT_LEG', 'IX_ENT_LEG_ITEM', '500000 10 1 1'),
+    ('ENT_LEG', 'IX_ENT_LEG_PENDENTE', '50 10'),
+    ('SAIDA_LEG', 'IX_SAIDA_LEG_PEDIDO', '500000 10 1'),
+    ('SAIDA_LEG', 'IX_SAIDA_LEG_PENDENTE', '50 10');

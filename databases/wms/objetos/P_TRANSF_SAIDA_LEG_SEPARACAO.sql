@@ -1,0 +1,20 @@
+-- Takes the outbound interface rows (SAIDA_LEG) not yet taken over into the WMS's own outbound orders (TBSAIDA and TBSAIDAPRODUTO, one line per product) and stamps them as taken over.
+-- tipo: P
+-- An order already known keeps what it has and gains only products it lacks; a retransmission
+-- deletes the order first, so that it is taken over anew.
+-- The header comes from the order's first row.
+INSERT INTO TBSAIDA (CDSAIDA, DTSAIDA, ROTA, NR_CLI, NM_CLI, CROSSDOCKING)
+SELECT L.PEDIDO, NULLIF(L.DT_PEDIDO, ''), L.ROTA, L.NR_CLI, L.NM_CLI, L.CROSSDOCKING
+  FROM SAIDA_LEG L
+ WHERE L.DT_INTEGRACAO IS NULL
+   AND L.rowid = (SELECT MIN(M.rowid) FROM SAIDA_LEG M WHERE M.PEDIDO = L.PEDIDO AND M.DT_INTEGRACAO IS NULL)
+   AND NOT EXISTS (SELECT 1 FROM TBSAIDA S WHERE S.CDSAIDA = L.PEDIDO);
+
+INSERT INTO TBSAIDAPRODUTO (CDSAIDA, CDPRODUTO, QTSOLICITADA, EMBALAGEM)
+SELECT L.PEDIDO, L.COD_PROD, SUM(L.QUANTIDADE), MAX(L.EMBALAGEM)
+  FROM SAIDA_LEG L
+ WHERE L.DT_INTEGRACAO IS NULL
+   AND NOT EXISTS (SELECT 1 FROM TBSAIDAPRODUTO P WHERE P.CDSAIDA = L.PEDIDO AND P.CDPRODUTO = L.COD_PROD)
+ GROUP BY L.PEDIDO, L.COD_PROD;
+
+UPDATE SAIDA_LEG SET DT_INTEGRACAO = vt_getdate() WHERE DT_INTEGRACAO IS NULL;

@@ -1,0 +1,222 @@
+#include "console/grava_wms_ent_leg.h"
+#include "console/painel_principal.h"
+#include "platform/os/sistema.h"
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "support/bases_teste.h"
+#include "support/interacao_roteirizada.h"
+#include "support/semeadura.h"
+
+using bases::Tipo;
+using Op = db::Conexao::Operacao;
+
+namespace {
+
+class EnvioEntradas : public TesteComBases {
+protected:
+    void SetUp() override {
+        TesteComBases::SetUp();
+        ReiniciaEstado();
+        ReiniciaPainel();
+        G().CodigoEmpresa = 1;
+        os::defineDiretorioPrograma(pasta());
+        Painel().defineTagVisLog("1");
+        executaErp(SqlProdutos(10));
+        ASSERT_TRUE(ConectaErp());
+        ASSERT_TRUE(ConectaWms());
+        observa();
+    }
+    void TearDown() override {
+        os::defineDiretorioPrograma({});
+        ReiniciaPainel();
+        ReiniciaEstado();
+        TesteComBases::TearDown();
+    }
+    // Records what each connection is asked to do; `falha` may refuse one statement.
+    void observa() {
+        for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()}) {
+            const bool erp = c == &G().ConexaoERP();
+            c->defineFalha([this, erp](Op op, const QString& sql, int) -> std::optional<db::ErroBanco> {
+                QStringList& l = erp ? erp_ : wms_;
+                l << (op == Op::Comando ? sql : op == Op::Confirmacao ? QString("COMMIT") : op == Op::Inicio ? QString("BEGIN") : QString("ROLLBACK"));
+                if (falha) return falha(erp, op, sql);
+                return std::nullopt;
+            });
+        }
+    }
+    void pedido(PedidoEntrada p) { executaErp(SqlPedidoEntrada(p)); }
+    void pedidos(int n, TipoEntrada tipo = TipoEntrada::Fornecedor) {
+        QString sql;
+        for (int i = 1; i <= n; ++i) {
+            PedidoEntrada p;
+            p.numero = 1000 + i;
+            p.tipo = tipo;
+            p.documento = i;
+            p.itens = {ItemEntrada{2, "A"}, ItemEntrada{3, "B"}};
+            sql += SqlPedidoEntrada(p);
+        }
+        executaErp(sql);
+    }
+    void chave(const QString& k, const QString& v) {
+        executaErp(QString("INSERT INTO PRC_EMP_CONFIG(CD_EMP, CD_CHAVE, VALOR) VALUES (1, '%1', '%2')").arg(k, v));
+    }
+    long long enviados(const QString& criterio = {}) { return contaLinhas(Tipo::Wms, "ENT_LEG", criterio); }
+    long long naFila(const QString& criterio = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_ENT_PEND", criterio); }
+    int conta(const QStringList& l, const QString& s) { return int(std::count(l.begin(), l.end(), s)); }
+    int contaContendo(const QStringList& l, const QString& s) {
+        return int(std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.contains(s); }));
+    }
+    QString insercao(const QString& pedido7) {
+        for (const auto& s : wms_)
+            if (s.startsWith("Insert Into ENT_LEG") && s.contains("Values (" + pedido7)) return s;
+        return {};
+    }
+
+    InteracaoRoteirizada ui;
+    QStringList erp_, wms_;
+    std::function<std::optional<db::ErroBanco>(bool erp, Op op, const QString& sql)> falha;
+};
+
+TEST_F(EnvioEntradas, ChavesEscolhemOsTipos) {
+    const struct {
+        QString fornecedor, transferencia;
+        QList<qint64> enviados;
+    } casos[] = {
+        {"", "", {1, 2, 3, 4}},
+        {"1", "", {2, 3}},
+        {"", "1", {1, 4}},
+        {"S", "0", {1, 2, 3, 4}},
+        {"1", "1", {}},
+    };
+    for (const auto& c : casos) {
+        executaErp("DELETE FROM PRC_EMP_CONFIG; DELETE FROM EST_WMS_ENT_PEND;");
+        executaWms("DELETE FROM ENT_LEG; DELETE FROM PEDIDOE;");
+        int i = 0;
+        for (auto tipo : {TipoEntrada::Fornecedor, TipoEntrada::TransfNota, TipoEntrada::TransfRequisicao, TipoEntrada::TelaEstoque}) {
+            PedidoEntrada p;
+            p.numero = ++i;
+            p.tipo = tipo;
+            if (c.fornecedor.isEmpty() && c.transferencia.isEmpty()) executaErp(SqlPedidoEntrada(p));
+            else executaErp(QString("INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (%1)").arg(i));
+        }
+        if (!c.fornecedor.isEmpty()) chave("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS", c.fornecedor);
+        if (!c.transferencia.isEmpty()) chave("BLOQUEAR_ENVIO_ENTRADA_TRANSF_WMS", c.transferencia);
+        wms_.clear();
+        EXPECT_TRUE(GravaWmsEntLeg());
+        for (qint64 n = 1; n <= 4; ++n) {
+            const bool enviado = c.enviados.contains(n);
+            EXPECT_EQ(enviados(QString("PEDIDO = %1").arg(n)), enviado ? 1 : 0) << n << " " << c.fornecedor.toStdString() << "/" << c.transferencia.toStdString();
+            EXPECT_EQ(naFila(QString("CD_PED_WMS = %1").arg(n)), enviado ? 0 : 1) << n;
+        }
+        EXPECT_EQ(conta(wms_, "EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), c.enviados.isEmpty() ? 1 : 2);
+        EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 0) << "every union is valid: "
+            << (ui.ultimo(InteracaoRoteirizada::Pedido::Erro) ? ui.ultimo(InteracaoRoteirizada::Pedido::Erro)->erro.detalhe.toStdString() + " / " + ui.ultimo(InteracaoRoteirizada::Pedido::Erro)->erro.ultimoSql.toStdString() : std::string());
+    }
+}
+
+TEST_F(EnvioEntradas, FiltroDeDeposito) {
+    PedidoEntrada a;
+    a.numero = 1;
+    a.deposito = 5;
+    PedidoEntrada b;
+    b.numero = 2;
+    b.deposito = 6;
+    pedido(a);
+    pedido(b);
+    defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", "5"}});
+    GravaWmsEntLeg();
+    EXPECT_EQ(Painel().DepositoMonitorado, 5);
+    EXPECT_EQ(enviados("PEDIDO = 1"), 1);
+    EXPECT_EQ(enviados("PEDIDO = 2"), 0);
+    defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", "0"}});
+    GravaWmsEntLeg();
+    EXPECT_EQ(enviados("PEDIDO = 2"), 1);
+}
+
+TEST_F(EnvioEntradas, GruposDeVintePedidos) {
+    pedidos(45);
+    GravaWmsEntLeg();
+    EXPECT_EQ(enviados(), 90);
+    EXPECT_EQ(naFila(), 0);
+    EXPECT_EQ(conta(erp_, "COMMIT"), 3) << "groups of 20, 20 and 5 orders";
+    EXPECT_EQ(conta(wms_, "COMMIT"), 5) << "two procedure calls and three groups";
+    // The commit after order 20 comes when order 21's first row arrives.
+    const int primeiroCommit = erp_.indexOf("COMMIT");
+    EXPECT_EQ(contaContendo(erp_.mid(0, primeiroCommit), "DELETE FROM EST_WMS_ENT_PEND"), 40);
+}
+
+TEST_F(EnvioEntradas, FormasLiteraisDasColunas) {
+    PedidoEntrada p;
+    p.numero = 123;
+    p.documento = 123;
+    p.nome = "D'Ávila " + QString(60, 'x');
+    p.itens = {ItemEntrada{1, "<null>", 2.5, "", ""}, ItemEntrada{2, "   "}, ItemEntrada{3, QString("L").repeated(25)}};
+    pedido(p);
+    GravaWmsEntLeg();
+    ASSERT_EQ(enviados("PEDIDO = 123"), 3);
+    const QString s = insercao("0000123,1,");
+    EXPECT_EQ(s, "Insert Into ENT_LEG(PEDIDO,COD_PROD,LOTE,DESCRICAO,QUANTIDADE_C,COD_GRUPO,DOCUMENTO,NR_CLI,NM_CLI,CONFERIDOERP,DT_EMI_DOC) "
+                 "Values (0000123,1,'ND','Produto 1 acucar',2.5,1,'000123',55,'DÁvila " + QString(42, 'x') + "',0,'12/01/2026')");
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_LEG", "COD_PROD = 2 AND LOTE = 'ND'"), 1) << "a blank lot is sent as ND";
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_LEG", "COD_PROD = 3 AND LOTE = '" + QString("L").repeated(20) + "'"), 1);
+    EXPECT_TRUE(insercao("0000123,2,").contains(",'78902',")) << "the greatest barcode, trimmed";
+    EXPECT_TRUE(insercao("0000123,2,").contains("'01/10/2026','01/10/2027')"));
+    EXPECT_EQ(contaContendo(erp_, "DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = 123"), 3);
+    EXPECT_TRUE(G().ConexaoWMS().estaAberta());
+
+    // Sent again: every item already there, nothing new.
+    executaErp("INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (123)");
+    wms_.clear();
+    GravaWmsEntLeg();
+    EXPECT_EQ(enviados("PEDIDO = 123"), 3);
+    EXPECT_EQ(contaContendo(wms_, "Insert Into ENT_LEG"), 0);
+    EXPECT_EQ(naFila(), 0);
+}
+
+TEST_F(EnvioEntradas, DocumentoLongoEDataNula) {
+    PedidoEntrada p;
+    p.numero = 9;
+    p.documento = 12345678;
+    p.emissao = "";
+    pedido(p);
+    GravaWmsEntLeg();
+    const QString s = insercao("0000009,");
+    EXPECT_TRUE(s.contains("'12345678'"));
+    EXPECT_FALSE(s.contains("DT_EMI_DOC"));
+}
+
+TEST_F(EnvioEntradas, ErroNoTrigesimoPedido) {
+    pedidos(45);
+    falha = [](bool erp, Op op, const QString& sql) -> std::optional<db::ErroBanco> {
+        if (!erp && op == Op::Comando && sql.startsWith("Insert Into ENT_LEG") && sql.contains("Values (0001030,"))
+            return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
+        return std::nullopt;
+    };
+    GravaWmsEntLeg();
+    EXPECT_EQ(enviados(), 40);
+    EXPECT_EQ(enviados("PEDIDO > 1020"), 0);
+    EXPECT_EQ(naFila("CD_PED_WMS <= 1020"), 0);
+    EXPECT_EQ(naFila("CD_PED_WMS > 1020"), 25);
+    const QString log = Painel().texto(Saida::TXT_LOG);
+    EXPECT_EQ(log.count("[GravaWmsEntLeg]"), 1);
+    EXPECT_TRUE(log.contains("recusado"));
+    EXPECT_FALSE(G().ConexaoERP().emTransacao());
+    EXPECT_FALSE(G().ConexaoWMS().emTransacao());
+}
+
+TEST_F(EnvioEntradas, ExclusaoFalsaNoTrigesimoPedido) {
+    pedidos(45);
+    falha = [](bool erp, Op op, const QString& sql) -> std::optional<db::ErroBanco> {
+        if (erp && op == Op::Comando && sql == "DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = 1030")
+            return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
+        return std::nullopt;
+    };
+    GravaWmsEntLeg();
+    EXPECT_EQ(enviados(), 40);
+    EXPECT_EQ(naFila("CD_PED_WMS > 1020"), 25);
+    EXPECT_EQ(Painel().texto(Saida::TXT_LOG), "") << "a False result is not logged";
+    EXPECT_EQ(conta(wms_, "EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), 1) << "no closing procedure call";
+    EXPECT_FALSE(G().ConexaoERP().emTransacao());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "support/semeadura.h"
+
+namespace {
+QString txt(const QString& s) {
+    if (s == QLatin1String("<null>")) return QStringLiteral("NULL");
+    QString t = s;
+    t.replace('\'', QStringLiteral("''"));
+    return '\'' + t + '\'';
+}
+QString data(const QString& s) { return s.isEmpty() ? QStringLiteral("NULL") : txt(s); }
+}  // namespace
+
+QString SqlProdutos(int n) {
+    QString sql;
+    for (int i = 1; i <= n; ++i) {
+        sql += QStringLiteral("INSERT INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD, CD_FABRIC) VALUES (1, %1, 'Produto %1 açúcar', %2);")
+                   .arg(i)
+                   .arg(i % 7);
+        if (i != 1)
+            sql += QStringLiteral("INSERT INTO EST_PROD_CD_BARRA(CD_EMP, CD_PROD, CD_BARRA) VALUES (1, %1, '7890%1 '), (1, %1, '1000%1');")
+                       .arg(i);
+    }
+    return sql;
+}
+
+QString SqlPedidoEntrada(const PedidoEntrada& p) {
+    const QString n = QString::number(p.numero);
+    QString sql = QStringLiteral("INSERT INTO EST_WMS_ENT(CD_PED_WMS, CD_DEST_ORIG, NM_DEST_ORIG, DT_EMI_DOC, CD_DEPO_DEST) "
+                                 "VALUES (%1, 55, %2, %3, %4);")
+                      .arg(n, txt(p.nome), data(p.emissao))
+                      .arg(p.deposito);
+    for (const auto& it : p.itens)
+        sql += QStringLiteral("INSERT INTO EST_WMS_ENT_IT(CD_PED_WMS, CD_EMP, CD_PROD, LOTE, DT_FABRIC, DT_VALID, QT_PROD) "
+                              "VALUES (%1, 1, %2, %3, %4, %5, %6);")
+                   .arg(n)
+                   .arg(it.produto)
+                   .arg(txt(it.lote), data(it.fabricacao), data(it.validade))
+                   .arg(it.quantidade);
+    const QString doc = QString::number(p.documento);
+    switch (p.tipo) {
+    case TipoEntrada::Fornecedor:
+        sql += QStringLiteral("INSERT INTO EST_NF_ENT_PRE_ENTRADA(CD_EMP, CD_CTR_PRE_ENTRADA, NR_NF) VALUES (1, %1, %2);"
+                              "INSERT INTO EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT(CD_PED_WMS, CD_EMP, CD_CTR_PRE_ENTRADA) VALUES (%1, 1, %1);")
+                   .arg(n, doc);
+        break;
+    case TipoEntrada::TransfNota:
+        sql += QStringLiteral("INSERT INTO EST_NF_SAI(CD_EMP, CD_FILIAL, CD_NF, NF_NF) VALUES (1, 2, %1, %2);"
+                              "INSERT INTO EST_NF_SAI_EST_WMS_ENT(CD_PED_WMS, CD_EMP, CD_FILIAL_ORIG, CD_NF_ORIG) VALUES (%1, 1, 2, %1);")
+                   .arg(n, doc);
+        break;
+    case TipoEntrada::TransfRequisicao:
+        sql += QStringLiteral("INSERT INTO EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT(CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS) VALUES (1, 2, %2, %1);")
+                   .arg(n, doc);
+        break;
+    case TipoEntrada::TelaEstoque:
+        sql += QStringLiteral("INSERT INTO EST_WMS_ENT_VORTELO_EST_WMS_ENT(CD_PED_WMS, CD_CTR) VALUES (%1, %2);").arg(n, doc);
+        break;
+    }
+    sql += QStringLiteral("INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (%1);").arg(n);
+    return sql;
+}
+
+QString SqlRecebimento(qint64 pedido, qint32 produto, const QString& lote, double quantidade, const QString& barra,
+                       const QString& flag) {
+    return QStringLiteral("INSERT INTO ENT_WMS(PEDIDO, COD_PROD, LOTE, EMBALAGEM, QUANTIDADE_R, COD_BARRA, FLAG) "
+                          "VALUES (%1, %2, %3, 6, %4, %5, %6);"
+                          "INSERT INTO ENT_WMS_PEND(PEDIDO, COD_PROD, LOTE) VALUES (%1, %2, %3);")
+        .arg(pedido)
+        .arg(produto)
+        .arg(txt(lote))
+        .arg(quantidade)
+        .arg(txt(barra), txt(flag));
+}

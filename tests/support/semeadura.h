@@ -1,0 +1,32 @@
+#pragma once
+#include "support/bases_teste.h"
+#include <QString>
+
+// Queued inbound orders and WMS receipts for the sending and capture steps' tests and benchmarks.
+enum class TipoEntrada { Fornecedor, TransfNota, TransfRequisicao, TelaEstoque };
+
+struct ItemEntrada {
+    qint32 produto = 1;
+    QString lote = QStringLiteral("L1");  // "<null>" for a missing lot
+    double quantidade = 2.5;
+    QString fabricacao = QStringLiteral("2026-01-10 00:00:00");  // "" for none
+    QString validade = QStringLiteral("2027-01-10 00:00:00");
+};
+
+struct PedidoEntrada {
+    qint64 numero = 1;
+    TipoEntrada tipo = TipoEntrada::Fornecedor;
+    qint32 deposito = 1;
+    QString nome = QStringLiteral("Fornecedor");
+    qint64 documento = 123;
+    QString emissao = QStringLiteral("2026-12-01 00:00:00");
+    QList<ItemEntrada> itens = {ItemEntrada{}};
+};
+
+// SQL (SQLite dialect) that seeds the ERP with the order, its products and its queue row.
+QString SqlPedidoEntrada(const PedidoEntrada& p);
+// SQL that seeds products 1..n with descriptions, manufacturers and barcodes (product 1 has none).
+QString SqlProdutos(int n);
+// SQL that seeds the WMS with one received item of an order and its queue row.
+QString SqlRecebimento(qint64 pedido, qint32 produto, const QString& lote, double quantidade,
+                       const QString& barra = QStringLiteral("789"), const QString& flag = QStringLiteral("0"));
