@@ -1,0 +1,430 @@
+#include "console/ui/frm_vortelo.h"
+#include "console/inicio.h"
+#include "console/painel_principal.h"
+#include "shared/estado.h"
+#include "shared/interacao.h"
+#include "shared/numeros.h"
+#include "shared/trata_erro.h"
+#include "shared/ui/interacao_ui.h"
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor Vermelho(255, 0, 0);
+const QColor AzulEscuro(0, 0, 128);
+const QColor Azul(0, 0, 255);
+const QColor AmareloClaro(255, 255, 128);
+constexpr int Margem = 6;
+constexpr int LarguraMinima = 760;
+
+void pinta(QWidget* w, const QColor& texto) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, texto);
+    p.setColor(QPalette::Text, texto);
+    w->setPalette(p);
+}
+
+void negrito(QWidget* w, double escala = 1.0) {
+    QFont f = w->font();
+    f.setBold(true);
+    if (escala != 1.0) f.setPointSizeF(f.pointSizeF() * escala);
+    w->setFont(f);
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome) {
+    auto* l = new QLabel(pai);
+    l->setObjectName(QLatin1String(nome));
+    // Status texts change all the time: they must not push the layout around, and an empty label
+    // keeps its line.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    l->setMinimumHeight(l->fontMetrics().height() + 2);
+    return l;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+}  // namespace
+
+FRM_VORTELO::FRM_VORTELO(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("FRM_VORTELO"));
+    setWindowTitle(QStringLiteral("Vortelo"));
+    setWindowIcon(QIcon(QStringLiteral(":/imagens/icone.png")));
+    montaControles();
+    conectaPainel();
+    dispoe();
+    // Every key typed in the window passes here first: upper case, Enter as Tab.
+    new FiltroTrataTecla(this, 0);
+}
+
+FRM_VORTELO::~FRM_VORTELO() { removeIconeBandeja(); }
+
+void FRM_VORTELO::montaControles() {
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+
+    CMD_IMPORT = botao(Frame1, "CMD_IMPORT", QStringLiteral("Importar"));
+    CmdGerarAqEndereco = botao(Frame1, "CmdGerarAqEndereco", QStringLiteral("Arquivo Endereço"));
+    CmdSolicitacao = botao(Frame1, "CmdSolicitacao", QStringLiteral("Solicitação"));
+    CMD_REENVIA_PED_WMS = botao(Frame1, "CMD_REENVIA_PED_WMS", QStringLiteral("Reenviar Pedido"));
+    CMD_MINIMIZAR = botao(Frame1, "CMD_MINIMIZAR", QStringLiteral("Mini&mizar"));
+    CMD_VIS_LOG = botao(Frame1, "CMD_VIS_LOG", QStringLiteral("Visualizar log"));
+    CmdReconferir = botao(Frame1, "CmdReconferir", QStringLiteral("Integração ressuprimento (checkOut)"));
+    CmdConferenciaIntegracaoEntrada =
+        botao(Frame1, "CmdConferenciaIntegracaoEntrada", QStringLiteral("Conferência Nota Entrada integrada"));
+    CmdComparaEstoque = botao(Frame1, "CmdComparaEstoque", QStringLiteral("Análise de estoque ERP x Wms"));
+    CmdComparaEndereco = botao(Frame1, "CmdComparaEndereco", QStringLiteral("Análise de endereço ERP x Wms"));
+    CmdRetransmitirPedido = botao(this, "CmdRetransmitirPedido", QStringLiteral("Divergências Pedidos Ambrel x Wms"));
+
+    auto* lblProxima = new QLabel(QStringLiteral("Próxima Consolidação:"), Frame1);
+    lblProxima->setObjectName(QStringLiteral("LBL_PROXIMA_CONSOLIDACAO"));
+    MSK_HORA_ESP = new QLineEdit(Frame1);
+    MSK_HORA_ESP->setObjectName(QStringLiteral("MSK_HORA_ESP"));
+    MSK_HORA_ESP->setInputMask(QStringLiteral("99:99"));
+    MSK_HORA_ESP->setAlignment(Qt::AlignCenter);
+    MSK_HORA_ESP->setFixedWidth(MSK_HORA_ESP->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 24);
+    lblProxima->setBuddy(MSK_HORA_ESP);
+
+    LBL_HORA_SERVER = rotulo(Frame1, "LBL_HORA_SERVER");
+    LBL_VERSAO = rotulo(Frame1, "LBL_VERSAO");
+    LBL_VERSAO->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LBL_VERSAO->setToolTip(QStringLiteral("Versão do vortelo"));
+    pinta(LBL_VERSAO, Vermelho);
+    LBL_INF = rotulo(Frame1, "LBL_INF");
+    pinta(LBL_INF, Vermelho);
+    negrito(LBL_INF);
+    LBL_NR_REGISTRO = rotulo(Frame1, "LBL_NR_REGISTRO");
+    negrito(LBL_NR_REGISTRO);
+    LBL_LENDO_PRODUTO = rotulo(Frame1, "LBL_LENDO_PRODUTO");
+    negrito(LBL_LENDO_PRODUTO);
+    LBL_PERC = rotulo(Frame1, "LBL_PERC");
+    pinta(LBL_PERC, AzulEscuro);
+    negrito(LBL_PERC, 1.6);
+    LBL_PERC->setMinimumHeight(LBL_PERC->fontMetrics().height() + 2);
+    LBL_PERC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LBL_PERC->setFixedWidth(LBL_PERC->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 8);
+    // Its width is fixed: an ignored size would let the bar beside it take its place.
+    LBL_PERC->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    LBL_INFO_INTEGRA_AJUSTE = rotulo(Frame1, "LBL_INFO_INTEGRA_AJUSTE");
+    LBL_INFO_INTEGRA_AJUSTE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pinta(LBL_INFO_INTEGRA_AJUSTE, Vermelho);
+    LBL_ERRO = rotulo(Frame1, "LBL_ERRO");
+    pinta(LBL_ERRO, Vermelho);
+    negrito(LBL_ERRO);
+    LBL_ULT_CONSD = rotulo(Frame1, "LBL_ULT_CONSD");
+    LBL_TMP = rotulo(Frame1, "LBL_TMP");
+
+    ProgressBar1 = new QProgressBar(Frame1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+
+    // Upper part: schedule line, operator's buttons, status lines, check screens.
+    auto* v = new QVBoxLayout(Frame1);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->setSpacing(4);
+    auto* linhaHora = new QHBoxLayout;
+    linhaHora->addWidget(lblProxima);
+    linhaHora->addWidget(MSK_HORA_ESP);
+    linhaHora->addSpacing(12);
+    linhaHora->addWidget(LBL_HORA_SERVER, 1);
+    linhaHora->addWidget(LBL_VERSAO, 1);
+    v->addLayout(linhaHora);
+    auto* linhaBotoes = new QHBoxLayout;
+    for (QPushButton* b : {CMD_IMPORT, CmdGerarAqEndereco, CmdSolicitacao, CMD_REENVIA_PED_WMS, CMD_MINIMIZAR, CMD_VIS_LOG})
+        linhaBotoes->addWidget(b, 1);
+    v->addLayout(linhaBotoes);
+    v->addSpacing(2);
+    v->addWidget(LBL_INF);
+    auto* linhaContadores = new QHBoxLayout;
+    linhaContadores->addWidget(LBL_NR_REGISTRO, 1);
+    linhaContadores->addWidget(LBL_LENDO_PRODUTO, 1);
+    v->addLayout(linhaContadores);
+    auto* linhaProgresso = new QHBoxLayout;
+    linhaProgresso->addWidget(ProgressBar1, 1);
+    linhaProgresso->addWidget(LBL_PERC);
+    v->addLayout(linhaProgresso);
+    auto* linhaErro = new QHBoxLayout;
+    linhaErro->addWidget(LBL_ERRO, 1);
+    linhaErro->addWidget(LBL_INFO_INTEGRA_AJUSTE, 1);
+    v->addLayout(linhaErro);
+    auto* linhaUltima = new QHBoxLayout;
+    linhaUltima->addWidget(LBL_ULT_CONSD, 1);
+    linhaUltima->addWidget(LBL_TMP, 1);
+    v->addLayout(linhaUltima);
+    v->addSpacing(2);
+    auto* telas1 = new QHBoxLayout;
+    telas1->addWidget(CmdReconferir, 1);
+    telas1->addWidget(CmdConferenciaIntegracaoEntrada, 1);
+    v->addLayout(telas1);
+    auto* telas2 = new QHBoxLayout;
+    telas2->addWidget(CmdComparaEstoque, 1);
+    telas2->addWidget(CmdComparaEndereco, 1);
+    v->addLayout(telas2);
+
+    // Pop-up panels: captioned containers shown and hidden through their visibility.
+    PFormRetransPedWms = new QGroupBox(QStringLiteral("Pedido WMS para retransmição"), Frame1);
+    PFormRetransPedWms->setObjectName(QStringLiteral("PFormRetransPedWms"));
+    PFormRetransPedWms->hide();
+    PFSolicitacao = new QGroupBox(QStringLiteral("Liberar solicitação para o WMS Grupo Zelvo"), this);
+    PFSolicitacao->setObjectName(QStringLiteral("PFSolicitacao"));
+    PFSolicitacao->hide();
+
+    Frame2 = new QGroupBox(QStringLiteral("Log de erros"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    negrito(Frame2);
+    CMD_LIMPA_LOG = botao(Frame2, "CMD_LIMPA_LOG", QStringLiteral("Limpar log"));
+    TXT_LOG = new QPlainTextEdit(Frame2);
+    TXT_LOG->setObjectName(QStringLiteral("TXT_LOG"));
+    TXT_LOG->setReadOnly(true);
+    {
+        // The frame's caption is bold, its button is not.
+        QFont f = CMD_LIMPA_LOG->font();
+        f.setBold(false);
+        CMD_LIMPA_LOG->setFont(f);
+        QPalette p = TXT_LOG->palette();
+        p.setColor(QPalette::Base, AmareloClaro);
+        p.setColor(QPalette::Text, Azul);
+        TXT_LOG->setPalette(p);
+        negrito(TXT_LOG);
+    }
+    auto* v2 = new QVBoxLayout(Frame2);
+    v2->setContentsMargins(8, 8, 8, 8);
+    auto* linhaLimpa = new QHBoxLayout;
+    linhaLimpa->addWidget(CMD_LIMPA_LOG);
+    linhaLimpa->addStretch(1);
+    v2->addLayout(linhaLimpa);
+    v2->addWidget(TXT_LOG, 1);
+
+    TIMER_VERIF = new QTimer(this);
+    TIMER_VERIF->setObjectName(QStringLiteral("TIMER_VERIF"));
+    TIMER_VERIF->setInterval(500);
+
+    connect(TIMER_VERIF, &QTimer::timeout, this, &FRM_VORTELO::TIMER_VERIF_Timer);
+    connect(CMD_IMPORT, &QPushButton::clicked, this, &FRM_VORTELO::CMD_IMPORT_Click);
+    connect(CMD_VIS_LOG, &QPushButton::clicked, this, &FRM_VORTELO::CMD_VIS_LOG_Click);
+    connect(CMD_LIMPA_LOG, &QPushButton::clicked, this, &FRM_VORTELO::CMD_LIMPA_LOG_Click);
+    connect(CMD_MINIMIZAR, &QPushButton::clicked, this, &FRM_VORTELO::CMD_MINIMIZAR_Click);
+    connect(CmdGerarAqEndereco, &QPushButton::clicked, this, &FRM_VORTELO::CmdGerarAqEndereco_Click);
+    connect(CmdSolicitacao, &QPushButton::clicked, this, &FRM_VORTELO::CmdSolicitacao_Click);
+    connect(CMD_REENVIA_PED_WMS, &QPushButton::clicked, this, &FRM_VORTELO::CMD_REENVIA_PED_WMS_Click);
+    const std::pair<QPushButton*, QString> telas[] = {
+        {CmdReconferir, QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO")},
+        {CmdRetransmitirPedido, QStringLiteral("ESTOQUE_DIVERGENCIA_RESSUPRIMENTO")},
+        {CmdComparaEndereco, QStringLiteral("EST_END_DISP_CONS")},
+        {CmdComparaEstoque, QStringLiteral("EST_ESTOQUE")},
+        {CmdConferenciaIntegracaoEntrada, QStringLiteral("ESTOQUE_NOTA_ENTRADA")},
+    };
+    for (const auto& [b, nome] : telas) connect(b, &QPushButton::clicked, this, [this, nome] { abreTelaConferencia(nome); });
+}
+
+void FRM_VORTELO::dispoe() {
+    // Width from what the controls need (a larger desktop font widens the window, never cuts a
+    // caption); heights from the twips of the drawing.
+    const QSize s1 = Frame1->layout()->sizeHint();
+    largura_ = qMax(LarguraMinima, s1.width() + 2 * Margem);
+    const int larguraInterna = largura_ - 2 * Margem;
+    Frame1->setGeometry(Margem, Margem, larguraInterna, s1.height());
+    const QSize sb = CmdRetransmitirPedido->sizeHint();
+    const int larguraDiv = qMax(sb.width() + 16, (larguraInterna - 8) / 2);
+    CmdRetransmitirPedido->setGeometry(largura_ - Margem - larguraDiv, Frame1->geometry().bottom() + 1 + Margem,
+                                       larguraDiv, sb.height());
+    alturaSuperior_ = CmdRetransmitirPedido->geometry().bottom() + 1 + Margem;
+    Frame2->setGeometry(Margem, alturaSuperior_, larguraInterna, pixels(AlturaLogVisivel) - alturaSuperior_ - Margem);
+
+    // The pop-up panels cover the middle of their container when shown.
+    PFormRetransPedWms->setGeometry(Frame1->width() / 4, 8, Frame1->width() / 2, Frame1->height() - 16);
+    PFSolicitacao->setGeometry(largura_ / 6, Margem, largura_ * 2 / 3, alturaSuperior_ - 2 * Margem);
+
+    Painel().defineTagVisLog(QString());
+    defineAltura(AlturaLogOculto);
+}
+
+void FRM_VORTELO::defineAltura(int twips) {
+    setFixedSize(largura_, pixels(twips));
+    // Below the upper part the log panel is cut off: it must not take the focus either.
+    Frame2->setVisible(pixels(twips) >= Frame2->geometry().bottom());
+}
+
+void FRM_VORTELO::conectaPainel() {
+    PainelPrincipal& p = Painel();
+    connect(&p, &PainelPrincipal::textoMudou, this, &FRM_VORTELO::mostraSaida);
+    connect(&p, &PainelPrincipal::progressoMudou, this, &FRM_VORTELO::mostraProgresso);
+    connect(&p, &PainelPrincipal::tagVisLogMudou, this,
+            [this](const QString& tag) { CMD_VIS_LOG->setProperty("Tag", tag); });
+    for (int i = 0; i < int(Saida::Quantidade); ++i) mostraSaida(Saida(i), p.texto(Saida(i)));
+    mostraProgresso(p.progressoValor(), p.progressoMaximo());
+}
+
+void FRM_VORTELO::mostraSaida(Saida s, const QString& texto) {
+    QLabel* l = nullptr;
+    switch (s) {
+    case Saida::LBL_INF: l = LBL_INF; break;
+    case Saida::LBL_NR_REGISTRO: l = LBL_NR_REGISTRO; break;
+    case Saida::LBL_LENDO_PRODUTO: l = LBL_LENDO_PRODUTO; break;
+    case Saida::LBL_PERC: l = LBL_PERC; break;
+    case Saida::LBL_INFO_INTEGRA_AJUSTE: l = LBL_INFO_INTEGRA_AJUSTE; break;
+    case Saida::LBL_ERRO: l = LBL_ERRO; break;
+    case Saida::LBL_ULT_CONSD: l = LBL_ULT_CONSD; break;
+    case Saida::LBL_TMP: l = LBL_TMP; break;
+    case Saida::LBL_HORA_SERVER: l = LBL_HORA_SERVER; break;
+    case Saida::TXT_LOG:
+        if (TXT_LOG->toPlainText() != texto) {
+            TXT_LOG->setPlainText(texto);
+            TXT_LOG->verticalScrollBar()->setValue(TXT_LOG->verticalScrollBar()->maximum());
+        }
+        return;
+    case Saida::Quantidade: return;
+    }
+    if (l) l->setText(texto);
+}
+
+void FRM_VORTELO::mostraProgresso(int valor, int maximo) {
+    // A maximum of 0 would turn the bar into a busy indicator.
+    ProgressBar1->setMaximum(qMax(1, maximo));
+    ProgressBar1->setValue(qBound(0, valor, ProgressBar1->maximum()));
+}
+
+void FRM_VORTELO::carrega() {
+    PainelPrincipal& p = Painel();
+    // 1. Status lines and the release panel.
+    p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE, QString());
+    p.defineTexto(Saida::LBL_LENDO_PRODUTO, QString());
+    p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
+    PFSolicitacao->hide();
+    preparaSolicitacao();
+    // 2. The scheduler; its first tick comes after the load, all being on one thread.
+    TIMER_VERIF->start();
+    // 3, 4. Start-up settings; a bad one ends the program here.
+    IntervaloMinutos = LeIntervaloMinutos();
+    p.MascaraPedidoWms = LeMascaraPedidoWms();
+    // 5. First scheduled time.
+    const QTime agora = horaLocal();
+    MSK_HORA_ESP->setText(agora.toString(QStringLiteral("hh:mm")));
+    MinutoAgendado = agora.minute();
+    HoraProxima = PrimeiraHoraAgendada(agora, IntervaloMinutos);
+    MSK_HORA_ESP->setText(HoraProxima);
+    // 6.
+    LBL_VERSAO->setText(TextoVersao());
+    // 7.
+    p.defineProgresso(0, p.progressoMaximo());
+    p.defineTexto(Saida::LBL_HORA_SERVER, HoraProxima);
+    for (Saida s : {Saida::LBL_ULT_CONSD, Saida::LBL_PERC, Saida::LBL_TMP, Saida::LBL_INF, Saida::LBL_ERRO})
+        p.defineTexto(s, QString());
+    // 8.
+    G().CodigoEmpresa = 1;
+    NomeComputador();
+    // 9.
+    adicionaIconeBandeja();
+}
+
+void FRM_VORTELO::adicionaIconeBandeja() {
+    if (bandeja_) return;
+    bandeja_ = new QSystemTrayIcon(windowIcon(), this);
+    bandeja_->setToolTip(QStringLiteral("Vortelo."));
+    connect(bandeja_, &QSystemTrayIcon::activated, this, &FRM_VORTELO::bandejaAtivada);
+    if (bandejaDisponivel()) bandeja_->show();
+}
+
+void FRM_VORTELO::removeIconeBandeja() {
+    if (!bandeja_) return;
+    bandeja_->hide();
+    delete bandeja_;
+    bandeja_ = nullptr;
+}
+
+void FRM_VORTELO::bandejaAtivada(QSystemTrayIcon::ActivationReason motivo) {
+    // Nothing that happens on the icon may take the program down.
+    try {
+        if (motivo == QSystemTrayIcon::DoubleClick) restauraJanela();
+    } catch (const ProgramaEncerrado&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+void FRM_VORTELO::escondeJanela() {
+    if (bandejaDisponivel())
+        hide();
+    else if (!isMinimized())
+        showMinimized();
+}
+
+void FRM_VORTELO::restauraJanela() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void FRM_VORTELO::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !isMinimized() || !bandejaDisponivel()) return;
+    // Hidden once the state change has gone through, not in the middle of it.
+    QTimer::singleShot(0, this, [this] {
+        if (isMinimized() && bandejaDisponivel()) hide();
+    });
+}
+
+void FRM_VORTELO::closeEvent(QCloseEvent* e) {
+    if (consolidando_) {
+        e->ignore();
+        MsgInformacao(QStringLiteral("Aguarde o fim da consolidação para fechar o Vortelo."));
+        return;
+    }
+    TIMER_VERIF->stop();
+    removeIconeBandeja();
+    e->accept();
+}
+
+void FRM_VORTELO::CMD_IMPORT_Click() {
+    Ampulheta();
+    MSK_HORA_ESP->setText(horaLocal().toString(QStringLiteral("hh:mm")));
+    CedeVez();
+    CursorNormal();
+}
+
+void FRM_VORTELO::CMD_VIS_LOG_Click() {
+    if (ValorNumerico(Painel().tagVisLog()) == 0) {
+        CMD_VIS_LOG->setText(QStringLiteral("Ocultar Log"));
+        Painel().defineTagVisLog(QStringLiteral("1"));
+        defineAltura(AlturaLogVisivel);
+    } else {
+        CMD_VIS_LOG->setText(QStringLiteral("Visualizar Log"));
+        Painel().defineTagVisLog(QStringLiteral("0"));
+        defineAltura(AlturaLogOculto);
+    }
+}
+
+void FRM_VORTELO::CMD_LIMPA_LOG_Click() { Painel().defineTexto(Saida::TXT_LOG, QString()); }
+
+void FRM_VORTELO::CMD_MINIMIZAR_Click() { escondeJanela(); }
+
+bool FRM_VORTELO::painelAberto() const { return !PFSolicitacao->isHidden() || !PFormRetransPedWms->isHidden(); }
+
+void FRM_VORTELO::religaAgendador() {
+    Frame1->setEnabled(PFSolicitacao->isHidden());
+    if (!painelAberto()) TIMER_VERIF->start();
+}
+
+void FRM_VORTELO::abreTelaConferencia(const QString& nomeTela) {
+    Frame1->setEnabled(false);
+    TIMER_VERIF->stop();
+    abreTela(nomeTela);
+    religaAgendador();
+}

@@ -1,0 +1,127 @@
+#pragma once
+#include <QSystemTrayIcon>
+#include <QTime>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+enum class Saida;
+
+// The main window: start-up settings, the scheduler's timer, the status outputs of the run (shown
+// from Painel()), the operator's buttons and the notification-area icon.
+class FRM_VORTELO : public QWidget {
+    Q_OBJECT
+public:
+    explicit FRM_VORTELO(QWidget* parent = nullptr);
+    ~FRM_VORTELO() override;
+
+    // The window's load: settings, first scheduled time, version, workstation, icon. Ends the
+    // program (through the interaction seam) on a bad start-up setting, before the icon is added.
+    void carrega();
+
+    // Set by the scheduler while a consolidation works: the window then refuses to close, so the
+    // run never goes on against an unloaded window.
+    void defineConsolidando(bool sim) { consolidando_ = sim; }
+    bool consolidando() const { return consolidando_; }
+
+    // Turns the scheduler's timer on again, unless a pop-up panel is still shown, and enables
+    // Frame1 unless the release panel is shown.
+    void religaAgendador();
+    bool painelAberto() const;
+
+    QSystemTrayIcon* bandeja() const { return bandeja_; }
+
+    // Window heights, in twips as the layout was drawn.
+    static constexpr int AlturaLogOculto = 4600;
+    static constexpr int AlturaLogVisivel = 9840;
+    static constexpr int TwipsPorPixel = 15;
+    static int pixels(int twips) { return (twips + TwipsPorPixel / 2) / TwipsPorPixel; }
+
+    // Window state of the schedule (the scheduler reads and writes it).
+    float IntervaloMinutos = 30.0f;
+    QString HoraProxima;
+    QString HoraAtual;
+    double MinutoAgendado = 0;
+    QString HoraInicio, HoraFim;
+
+    // Controls, under their names.
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* CMD_IMPORT = nullptr;
+    QPushButton* CmdGerarAqEndereco = nullptr;
+    QPushButton* CmdSolicitacao = nullptr;
+    QPushButton* CMD_REENVIA_PED_WMS = nullptr;
+    QPushButton* CMD_MINIMIZAR = nullptr;
+    QPushButton* CmdReconferir = nullptr;
+    QPushButton* CmdConferenciaIntegracaoEntrada = nullptr;
+    QPushButton* CmdComparaEstoque = nullptr;
+    QPushButton* CmdComparaEndereco = nullptr;
+    QPushButton* CmdRetransmitirPedido = nullptr;
+    QPushButton* CMD_VIS_LOG = nullptr;
+    QLineEdit* MSK_HORA_ESP = nullptr;
+    QTimer* TIMER_VERIF = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* LBL_INF = nullptr;
+    QLabel* LBL_NR_REGISTRO = nullptr;
+    QLabel* LBL_LENDO_PRODUTO = nullptr;
+    QLabel* LBL_PERC = nullptr;
+    QLabel* LBL_INFO_INTEGRA_AJUSTE = nullptr;
+    QLabel* LBL_ERRO = nullptr;
+    QLabel* LBL_ULT_CONSD = nullptr;
+    QLabel* LBL_TMP = nullptr;
+    QLabel* LBL_HORA_SERVER = nullptr;
+    QLabel* LBL_VERSAO = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPushButton* CMD_LIMPA_LOG = nullptr;
+    QPlainTextEdit* TXT_LOG = nullptr;
+    QGroupBox* PFSolicitacao = nullptr;
+    QGroupBox* PFormRetransPedWms = nullptr;
+
+protected slots:
+    // The scheduler's tick.
+    virtual void TIMER_VERIF_Timer() {}
+    void CMD_IMPORT_Click();
+    void CMD_VIS_LOG_Click();
+    void CMD_LIMPA_LOG_Click();
+    void CMD_MINIMIZAR_Click();
+    // Tools of the window, filled by their own work.
+    virtual void CmdGerarAqEndereco_Click() {}
+    virtual void CmdSolicitacao_Click() {}
+    virtual void CMD_REENVIA_PED_WMS_Click() {}
+    void bandejaAtivada(QSystemTrayIcon::ActivationReason motivo);
+
+protected:
+    // Shows a check screen modally; returns when it has closed.
+    virtual void abreTela(const QString& nomeTela) { Q_UNUSED(nomeTela); }
+    // Prepares the release panel at load (its controls come with the panel's own work).
+    virtual void preparaSolicitacao() {}
+    // Whether the desktop shows notification-area icons: without one, hiding the window would
+    // leave no way back, so the window then minimises normally.
+    virtual bool bandejaDisponivel() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    virtual QTime horaLocal() const { return QTime::currentTime(); }
+
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void montaControles();
+    void conectaPainel();
+    void dispoe();
+    void defineAltura(int twips);
+    void mostraSaida(Saida s, const QString& texto);
+    void mostraProgresso(int valor, int maximo);
+    void abreTelaConferencia(const QString& nomeTela);
+    void escondeJanela();
+    void restauraJanela();
+    void adicionaIconeBandeja();
+    void removeIconeBandeja();
+
+    QSystemTrayIcon* bandeja_ = nullptr;
+    bool consolidando_ = false;
+    int largura_ = 0;
+    int alturaSuperior_ = 0;
+};
