@@ -1,9 +1,11 @@
+#include "console/painel_principal.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/instancia_unica.h"
 #include "shared/interacao.h"
 #include "shared/ui/interacao_widgets.h"
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -22,8 +24,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption sairApos(QStringLiteral("sair-apos"),
                                       QStringLiteral("Milissegundos de espera antes da captura (padrão 1000)."),
                                       QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption importar(QStringLiteral("importar"),
+                                      QStringLiteral("Aperta \"Importar\" ao abrir e faz a captura depois da consolidação."));
     opcoes.addOption(captura);
     opcoes.addOption(sairApos);
+    opcoes.addOption(importar);
     opcoes.addHelpOption();
     opcoes.process(app);
 
@@ -37,7 +42,8 @@ int main(int argc, char** argv) {
         janela.show();
         if (opcoes.isSet(captura)) {
             const QString arquivo = opcoes.value(captura);
-            QTimer::singleShot(qMax(0, opcoes.value(sairApos).toInt()), &janela, [&] {
+            const int espera = qMax(0, opcoes.value(sairApos).toInt());
+            auto capturaEFecha = [&] {
                 if (!janela.grab().save(arquivo, "PNG")) {
                     std::fprintf(stderr, "Não foi possível gravar %s\n", qUtf8Printable(arquivo));
                     QCoreApplication::exit(1);
@@ -45,7 +51,16 @@ int main(int argc, char** argv) {
                 }
                 janela.close();
                 QCoreApplication::exit(0);
-            });
+            };
+            if (opcoes.isSet(importar)) {
+                // The scheduler's own path: the button sets the time, the next tick runs.
+                QObject::connect(&Painel(), &PainelPrincipal::consolidandoMudou, &janela, [&, espera](bool rodando) {
+                    if (!rodando) QTimer::singleShot(espera, &janela, capturaEFecha);
+                });
+                QTimer::singleShot(0, janela.CMD_IMPORT, &QPushButton::click);
+            } else {
+                QTimer::singleShot(espera, &janela, capturaEFecha);
+            }
         }
         codigo = app.exec();
     } catch (const ProgramaEncerrado& fim) {

@@ -1,5 +1,6 @@
 #include "console/agenda.h"
 #include "console/consolidacao.h"
+#include "console/inicio.h"
 #include "console/painel_principal.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
@@ -56,14 +57,10 @@ bool ConsolidacaoDevida(const QString& HoraAtual, const QString& S) {
 
 void CalculaProximaConsolidacao() {
     auto& a = Agenda();
-    const QString caixa = Painel().horaEsperada();
-    if (a.IntervaloMinutos == 30) {
-        a.HoraProxima = QString::number(int(ValorNumerico(caixa.left(2)))) +
-                        (a.MinutoAgendado < 15 ? QStringLiteral(":00") : QStringLiteral(":30"));
-    } else {
-        const QTime base = comoHora(caixa);
-        a.HoraProxima = base.addSecs(qint64(std::llround(a.IntervaloMinutos * 60))).toString(QStringLiteral("HH:mm"));
-    }
+    const QTime base = comoHora(Painel().horaEsperada());
+    // A box edited into something that is not a time keeps the last computed time.
+    if (base.isValid())
+        a.HoraProxima = HoraProximaConsolidacao(base, a.MinutoAgendado, a.IntervaloMinutos).toString(QStringLiteral("HH:mm"));
 }
 
 void MostraFimConsolidacao() {
@@ -125,7 +122,7 @@ void TickAgendador() {
             p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
             a.MinutoAgendado = ValorNumerico(p.horaEsperada().right(2));
             CalculaProximaConsolidacao();
-            p.defineHoraEsperada(QTime::fromString(a.HoraProxima, QStringLiteral("H:mm")).toString(QStringLiteral("HH:mm")));
+            p.defineHoraEsperada(a.HoraProxima);
             MostraFimConsolidacao();
             p.defineTexto(Saida::LBL_INF, QString());
             p.defineTexto(Saida::LBL_NR_REGISTRO, QString());

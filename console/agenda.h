@@ -3,7 +3,7 @@
 
 // The scheduler's state, held by the main window while it is loaded.
 struct EstadoAgenda {
-    double IntervaloMinutos = 30;
+    float IntervaloMinutos = 30;
     QString HoraProxima;   // "hh:mm" as computed
     QString HoraAtual;     // "hh:mm" as the last tick saw it
     double MinutoAgendado = 0;

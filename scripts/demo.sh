@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
 # Builds, creates fresh demo ERP and WMS databases with their INI file under build/demo/ and runs
-# the main job on them.
+# one consolidation on them through the scheduler ("Importar", then the timer's tick).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/compilar.sh"
 demo="$raiz/build/demo"
 rm -rf "$demo"
-mkdir -p "$demo"
+mkdir -p "$demo/Logs"
 "$raiz/build/criar_bases" "$demo" --demo
+# The program writes its daily log in Logs beside itself: run a copy from the demo folder.
+cp "$raiz/build/vortelo" "$demo/vortelo"
 
-# The main window loaded on the demo settings, saved as a picture. Without a display the
-# offscreen platform draws it.
+contagens() {
+  echo "== $1"
+  for t in EST_WMS_ENT_PEND EST_WMS_ENT_RET EST_WMS_ENT_RET_PEND EST_PROD_WMS_HORARIO; do
+    printf '  ERP %-22s %s\n' "$t" "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM $t")"
+  done
+  for t in ENT_LEG PEDIDOE ENT_WMS_PEND; do
+    printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
+  done
+}
+contagens "Antes da consolidação"
+
+# Without a display the offscreen platform draws the window.
 plataforma=${QT_QPA_PLATFORM:-}
 if [ -z "$plataforma" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   plataforma=offscreen
 fi
 captura="$demo/janela_principal.png"
-if [ -n "$plataforma" ]; then
-  WINDIR="$demo" QT_QPA_PLATFORM="$plataforma" "$raiz/build/vortelo" --captura "$captura"
-else
-  WINDIR="$demo" "$raiz/build/vortelo" --captura "$captura"
-fi
+if [ -n "$plataforma" ]; then export QT_QPA_PLATFORM="$plataforma"; fi
+WINDIR="$demo" "$demo/vortelo" --importar --captura "$captura" --sair-apos 500
+
+contagens "Depois da consolidação"
+echo "== Pedidos no ENT_LEG (WMS)"
+sqlite3 -header -column "$demo/wms.db" "SELECT PEDIDO, COD_PROD, LOTE, DESCRICAO, QUANTIDADE_C, DOCUMENTO, NM_CLI FROM ENT_LEG ORDER BY PEDIDO, COD_PROD"
+echo "== Retornos no EST_WMS_ENT_RET (ERP)"
+sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_EMB FROM EST_WMS_ENT_RET ORDER BY CD_PED_WMS, CD_IT"
+echo "== Horários de consolidação (ERP)"
+sqlite3 -header -column "$demo/erp.db" "SELECT * FROM EST_PROD_WMS_HORARIO"
+echo "== Log de erros das etapas"
+if ls "$demo"/Logs/*.log >/dev/null 2>&1; then cat "$demo"/Logs/*.log; else echo "  (nenhum erro registrado)"; fi
+
 if [ -f "$captura" ]; then
-  echo "Janela principal: $captura"
+  echo "Janela principal depois da consolidação: $captura"
 else
   # A Vortelo already running for this user makes the second start end silently.
   echo "Janela principal não capturada (outro Vortelo aberto?)" >&2

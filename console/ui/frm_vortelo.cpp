@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include "console/agenda.h"
+#include "shared/relogio.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -267,9 +269,27 @@ void FRM_VORTELO::conectaPainel() {
     connect(&p, &PainelPrincipal::progressoMudou, this, &FRM_VORTELO::mostraProgresso);
     connect(&p, &PainelPrincipal::tagVisLogMudou, this,
             [this](const QString& tag) { CMD_VIS_LOG->setProperty("Tag", tag); });
+    // The scheduled time: the box shows what the scheduler sets, and what the operator types goes back.
+    connect(&p, &PainelPrincipal::horaEsperadaMudou, this, [this](const QString& hora) {
+        if (MSK_HORA_ESP->text() != hora) MSK_HORA_ESP->setText(hora);
+    });
+    connect(MSK_HORA_ESP, &QLineEdit::textChanged, &p, &PainelPrincipal::defineHoraEsperada);
+    connect(&p, &PainelPrincipal::ferramentasHabilitadasMudou, this, [this](bool h) {
+        for (QWidget* b : std::initializer_list<QWidget*>{CmdSolicitacao, CmdReconferir, CmdGerarAqEndereco, CmdComparaEndereco,
+                                                          CmdComparaEstoque, CmdConferenciaIntegracaoEntrada,
+                                                          CmdRetransmitirPedido, CMD_REENVIA_PED_WMS})
+            b->setEnabled(h);
+    });
+    connect(&p, &PainelPrincipal::importarHabilitadoMudou, CMD_IMPORT, &QWidget::setEnabled);
     for (int i = 0; i < int(Saida::Quantidade); ++i) mostraSaida(Saida(i), p.texto(Saida(i)));
     mostraProgresso(p.progressoValor(), p.progressoMaximo());
 }
+
+bool FRM_VORTELO::consolidando() const { return Painel().consolidando(); }
+
+QTime FRM_VORTELO::horaLocal() const { return Agora().time(); }
+
+void FRM_VORTELO::TIMER_VERIF_Timer() { TickAgendador(); }
 
 void FRM_VORTELO::mostraSaida(Saida s, const QString& texto) {
     QLabel* l = nullptr;
@@ -311,19 +331,20 @@ void FRM_VORTELO::carrega() {
     // 2. The scheduler; its first tick comes after the load, all being on one thread.
     TIMER_VERIF->start();
     // 3, 4. Start-up settings; a bad one ends the program here.
-    IntervaloMinutos = LeIntervaloMinutos();
+    EstadoAgenda& a = Agenda();
+    a.IntervaloMinutos = LeIntervaloMinutos();
     p.MascaraPedidoWms = LeMascaraPedidoWms();
     // 5. First scheduled time.
     const QTime agora = horaLocal();
     MSK_HORA_ESP->setText(agora.toString(QStringLiteral("hh:mm")));
-    MinutoAgendado = agora.minute();
-    HoraProxima = PrimeiraHoraAgendada(agora, IntervaloMinutos);
-    MSK_HORA_ESP->setText(HoraProxima);
+    a.MinutoAgendado = agora.minute();
+    a.HoraProxima = PrimeiraHoraAgendada(agora, a.IntervaloMinutos);
+    MSK_HORA_ESP->setText(a.HoraProxima);
     // 6.
     LBL_VERSAO->setText(TextoVersao());
     // 7.
     p.defineProgresso(0, p.progressoMaximo());
-    p.defineTexto(Saida::LBL_HORA_SERVER, HoraProxima);
+    p.defineTexto(Saida::LBL_HORA_SERVER, a.HoraProxima);
     for (Saida s : {Saida::LBL_ULT_CONSD, Saida::LBL_PERC, Saida::LBL_TMP, Saida::LBL_INF, Saida::LBL_ERRO})
         p.defineTexto(s, QString());
     // 8.
@@ -382,7 +403,7 @@ void FRM_VORTELO::changeEvent(QEvent* e) {
 }
 
 void FRM_VORTELO::closeEvent(QCloseEvent* e) {
-    if (consolidando_) {
+    if (consolidando()) {
         e->ignore();
         MsgInformacao(QStringLiteral("Aguarde o fim da consolidação para fechar o Vortelo."));
         return;

@@ -26,8 +26,8 @@ public:
 
     // Set by the scheduler while a consolidation works: the window then refuses to close, so the
     // run never goes on against an unloaded window.
-    void defineConsolidando(bool sim) { consolidando_ = sim; }
-    bool consolidando() const { return consolidando_; }
+    // While a run works the window refuses to close (the scheduler sets it through the panel).
+    bool consolidando() const;
 
     // Turns the scheduler's timer on again, unless a pop-up panel is still shown, and enables
     // Frame1 unless the release panel is shown.
@@ -41,13 +41,6 @@ public:
     static constexpr int AlturaLogVisivel = 9840;
     static constexpr int TwipsPorPixel = 15;
     static int pixels(int twips) { return (twips + TwipsPorPixel / 2) / TwipsPorPixel; }
-
-    // Window state of the schedule (the scheduler reads and writes it).
-    float IntervaloMinutos = 30.0f;
-    QString HoraProxima;
-    QString HoraAtual;
-    double MinutoAgendado = 0;
-    QString HoraInicio, HoraFim;
 
     // Controls, under their names.
     QGroupBox* Frame1 = nullptr;
@@ -83,7 +76,7 @@ public:
 
 protected slots:
     // The scheduler's tick.
-    virtual void TIMER_VERIF_Timer() {}
+    virtual void TIMER_VERIF_Timer();
     void CMD_IMPORT_Click();
     void CMD_VIS_LOG_Click();
     void CMD_LIMPA_LOG_Click();
@@ -102,7 +95,7 @@ protected:
     // Whether the desktop shows notification-area icons: without one, hiding the window would
     // leave no way back, so the window then minimises normally.
     virtual bool bandejaDisponivel() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
-    virtual QTime horaLocal() const { return QTime::currentTime(); }
+    virtual QTime horaLocal() const;
 
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -121,7 +114,6 @@ private:
     void removeIconeBandeja();
 
     QSystemTrayIcon* bandeja_ = nullptr;
-    bool consolidando_ = false;
     int largura_ = 0;
     int alturaSuperior_ = 0;
 };

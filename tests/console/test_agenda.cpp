@@ -26,13 +26,13 @@ TEST(AgendaRegras, HoraDevida) {
 
 TEST(AgendaRegras, ProximaConsolidacao) {
     const struct {
-        double intervalo;
+        float intervalo;
         const char* caixa;
         const char* proxima;
     } casos[] = {
-        {30, "10:00", "10:00"}, {30, "10:30", "10:30"}, {30, "10:45", "10:30"}, {30, "09:14", "9:00"},
+        {30, "10:00", "10:00"}, {30, "10:30", "10:30"}, {30, "10:45", "10:30"}, {30, "09:14", "09:00"},
         {60, "23:30", "00:30"}, {240, "22:00", "02:00"}, {20, "23:50", "00:10"}, {0, "10:07", "10:07"},
-        {1.5, "10:00", "10:01"},
+        {1.5, "10:00", "10:01"}, {60, "25:70", ""},
     };
     for (const auto& c : casos) {
         ReiniciaPainel();

@@ -1,3 +1,4 @@
+#include "console/agenda.h"
 #include "console/inicio.h"
 #include "console/painel_principal.h"
 #include "console/ui/frm_vortelo.h"
@@ -150,9 +151,9 @@ TEST_F(JanelaPrincipal, CargaLeAsChavesEPreparaAAgenda) {
     Painel().defineProgresso(40, 80);
     JanelaTeste& j = carregada();
     EXPECT_TRUE(ui.pedidos.empty());
-    EXPECT_EQ(j.IntervaloMinutos, 30.0f);
-    EXPECT_EQ(j.MinutoAgendado, 14.0);
-    EXPECT_EQ(j.HoraProxima, QStringLiteral("10:00"));
+    EXPECT_EQ(Agenda().IntervaloMinutos, 30.0f);
+    EXPECT_EQ(Agenda().MinutoAgendado, 14.0);
+    EXPECT_EQ(Agenda().HoraProxima, QStringLiteral("10:00"));
     EXPECT_EQ(j.MSK_HORA_ESP->text(), QStringLiteral("10:00"));
     EXPECT_EQ(j.LBL_HORA_SERVER->text(), QStringLiteral("10:00"));
     EXPECT_EQ(j.LBL_VERSAO->text(), QStringLiteral("Versão 4.11.2101"));
@@ -177,14 +178,14 @@ TEST_F(JanelaPrincipal, CargaComIntervaloDeVinteAntesDaMeiaNoite) {
     nova().hora = QTime(23, 50, 5);
     janela->carrega();
     EXPECT_EQ(janela->MSK_HORA_ESP->text(), QStringLiteral("00:10"));
-    EXPECT_EQ(janela->MinutoAgendado, 50.0);
+    EXPECT_EQ(Agenda().MinutoAgendado, 50.0);
 }
 
 TEST_F(JanelaPrincipal, CargaSemIntervaloSegueAMeiaHora) {
     defineChave("Intervalo", std::nullopt);
     nova().hora = QTime(10, 15);
     janela->carrega();
-    EXPECT_EQ(janela->IntervaloMinutos, 30.0f);
+    EXPECT_EQ(Agenda().IntervaloMinutos, 30.0f);
     EXPECT_EQ(janela->MSK_HORA_ESP->text(), QStringLiteral("10:30"));
 }
 
@@ -329,7 +330,7 @@ TEST_F(JanelaPrincipal, ComBandejaEscondeERestauraNoCliqueDuplo) {
 TEST_F(JanelaPrincipal, FechamentoRecusadoDuranteAConsolidacao) {
     JanelaTeste& j = carregada();
     j.show();
-    j.defineConsolidando(true);
+    Painel().defineConsolidando(true);
     EXPECT_FALSE(j.close());
     EXPECT_TRUE(j.isVisible());
     ASSERT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Mensagem), 1);
@@ -338,7 +339,7 @@ TEST_F(JanelaPrincipal, FechamentoRecusadoDuranteAConsolidacao) {
     EXPECT_NE(j.bandeja(), nullptr);
     EXPECT_TRUE(j.TIMER_VERIF->isActive());
 
-    j.defineConsolidando(false);
+    Painel().defineConsolidando(false);
     EXPECT_TRUE(j.close());
     EXPECT_FALSE(j.isVisible());
     EXPECT_EQ(j.bandeja(), nullptr);  // the icon goes with the window

@@ -1,0 +1,82 @@
+// The main window driving the scheduler: its timer runs real ticks against the databases.
+#include "console/agenda.h"
+#include "console/consolidacao.h"
+#include "console/painel_principal.h"
+#include "console/ui/frm_vortelo.h"
+#include "platform/os/sistema.h"
+#include "shared/estado.h"
+#include "shared/relogio.h"
+#include "support/bases_teste.h"
+#include "support/interacao_roteirizada.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using Pedido = InteracaoRoteirizada::Pedido;
+
+namespace {
+
+class JanelaAgenda : public TesteComBases {
+protected:
+    void SetUp() override {
+        TesteComBases::SetUp();
+        ReiniciaEstado();
+        ReiniciaPainel();
+        ReiniciaAgenda();
+        os::defineDiretorioPrograma(pasta());
+        DefineRelogio([this] { return agora; });
+        Etapas() = {};
+        janela = std::make_unique<FRM_VORTELO>();
+        janela->carrega();
+        janela->TIMER_VERIF->stop();  // the test ticks by hand
+    }
+    void TearDown() override {
+        janela.reset();
+        RestauraEtapas();
+        DefineRelogio({});
+        os::defineDiretorioPrograma({});
+        ReiniciaAgenda();
+        ReiniciaPainel();
+        ReiniciaEstado();
+        TesteComBases::TearDown();
+    }
+    QDateTime agora{QDate(2026, 12, 14), QTime(10, 14, 27)};
+    InteracaoRoteirizada ui;
+    std::unique_ptr<FRM_VORTELO> janela;
+};
+
+TEST_F(JanelaAgenda, ImportarEOTickRodamUmaConsolidacao) {
+    EXPECT_EQ(janela->MSK_HORA_ESP->text(), "10:00") << "started at 10:14 with the half-hour rule";
+    agora = agora.addSecs(60 * 40);  // 10:54
+    janela->CMD_IMPORT->click();
+    EXPECT_EQ(Painel().horaEsperada(), "10:54") << "the box reaches the scheduler";
+    bool ferramentasDuranteRodada = true, importarDuranteRodada = true;
+    Etapas().GravaWmsEntLeg = [&] {
+        ferramentasDuranteRodada = janela->CmdComparaEstoque->isEnabled();
+        importarDuranteRodada = janela->CMD_IMPORT->isEnabled();
+    };
+    QMetaObject::invokeMethod(janela->TIMER_VERIF, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2);
+    EXPECT_FALSE(ferramentasDuranteRodada);
+    EXPECT_FALSE(importarDuranteRodada);
+    EXPECT_TRUE(janela->CmdComparaEstoque->isEnabled());
+    EXPECT_TRUE(janela->CMD_IMPORT->isEnabled());
+    EXPECT_EQ(janela->MSK_HORA_ESP->text(), "10:30") << "the slot of 10:54";
+}
+
+TEST_F(JanelaAgenda, FecharDuranteARodadaERecusado) {
+    bool visivelAposFechar = false;
+    janela->show();
+    Etapas().GravaWmsEntLeg = [&] {
+        janela->close();
+        visivelAposFechar = janela->isVisible();
+    };
+    janela->CMD_IMPORT->click();
+    TickAgendador();
+    EXPECT_TRUE(visivelAposFechar);
+    ASSERT_GE(ui.quantos(Pedido::Mensagem), 1);
+    EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Aguarde o fim da consolidação para fechar o Vortelo.");
+    EXPECT_TRUE(janela->close()) << "after the run it closes";
+}
+
+}  // namespace
