@@ -27,6 +27,19 @@ void verificaListaErros(const db::Conexao& c) {
 
 db::Conexao& erp() { return G().ConexaoERP(); }
 
+// UPDATE and DELETE: every failure is a False result; on the ERP so is a non-empty error list.
+bool executaAlteracao(const QString& sql, int UsaWms) {
+    G().UltimoSQL = sql;
+    try {
+        db::Conexao& c = ConexaoPorFlag(UsaWms);
+        c.executa(sql);
+        if (!UsaWms) verificaListaErros(c);
+    } catch (const db::ErroBanco&) {
+        return false;
+    }
+    return true;
+}
+
 QDateTime comoDataHora(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
@@ -115,29 +128,13 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& Colunas, const QV
     for (int i = 1; i < Colunas.size(); ++i)
         sql += QLatin1Char(',') + Colunas[i].toString() + QStringLiteral(" = ") + Valores.value(i).toString();
     if (!Criterio.isEmpty()) sql += QStringLiteral(" Where ") + Criterio;
-    G().UltimoSQL = sql;
-    try {
-        db::Conexao& c = ConexaoPorFlag(UsaWms);
-        c.executa(sql);
-        if (!UsaWms) verificaListaErros(c);
-    } catch (const db::ErroBanco&) {
-        return false;
-    }
-    return true;
+    return executaAlteracao(sql, UsaWms);
 }
 
 bool ExcluiRegistro(const QString& Tabela, const QString& Criterio, bool, int UsaWms) {
     QString sql = QStringLiteral("DELETE FROM ") + Tabela;
     if (!Criterio.isEmpty()) sql += QStringLiteral(" WHERE ") + Criterio;
-    G().UltimoSQL = sql;
-    try {
-        db::Conexao& c = ConexaoPorFlag(UsaWms);
-        c.executa(sql);
-        if (!UsaWms) verificaListaErros(c);
-    } catch (const db::ErroBanco&) {
-        return false;
-    }
-    return true;
+    return executaAlteracao(sql, UsaWms);
 }
 
 QString TextoConsulta(const QString& Tabela, const QString& Campos, const QString& Criterio, const QString& Ordem,

@@ -3,7 +3,7 @@
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
-#include "support/bases_teste.h"
+#include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 
@@ -12,28 +12,16 @@ using Op = db::Conexao::Operacao;
 
 namespace {
 
-class RetornoEntradas : public TesteComBases {
+class RetornoEntradas : public TesteDeRodada {
 protected:
     void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaEstado();
-        ReiniciaPainel();
-        G().CodigoEmpresa = 1;
-        os::defineDiretorioPrograma(pasta());
+        TesteDeRodada::SetUp();
         Painel().defineTagVisLog("1");
-        ASSERT_TRUE(ConectaErp());
-        ASSERT_TRUE(ConectaWms());
-    }
-    void TearDown() override {
-        os::defineDiretorioPrograma({});
-        ReiniciaPainel();
-        ReiniciaEstado();
-        TesteComBases::TearDown();
+        conecta();
     }
     void conhecido(qint64 pedido) { executaErp(QString("INSERT INTO EST_WMS_ENT(CD_PED_WMS) VALUES (%1)").arg(pedido)); }
     long long capturados(const QString& c = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET", c); }
     long long naFila(const QString& c = {}) { return contaLinhas(Tipo::Wms, "ENT_WMS_PEND", c); }
-    InteracaoRoteirizada ui;
 };
 
 TEST_F(RetornoEntradas, SemItensNaoAbreTransacao) {

@@ -4,7 +4,7 @@
 #include "platform/os/sistema.h"
 #include "shared/estado.h"
 #include "shared/relogio.h"
-#include "support/bases_teste.h"
+#include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 
 using Pedido = InteracaoRoteirizada::Pedido;
@@ -49,16 +49,10 @@ TEST(AgendaRegras, ProximaConsolidacao) {
 
 namespace {
 
-class Agendador : public TesteComBases {
+class Agendador : public TesteDeRodada {
 protected:
     void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaEstado();
-        ReiniciaPainel();
-        ReiniciaAgenda();
-        G().CodigoEmpresa = 1;
-        os::defineDiretorioPrograma(pasta());
-        DefineRelogio([this] { return agora; });
+        TesteDeRodada::SetUp();
         Etapas() = {};
         Etapas().GravaWmsEntLeg = [this] {
             ++corridas;
@@ -69,27 +63,16 @@ protected:
                          [this](bool h) { if (h) ++habilitacoes; });
         G().CaminhoIni = arquivoIni();
     }
-    void TearDown() override {
-        RestauraEtapas();
-        DefineRelogio({});
-        os::defineDiretorioPrograma({});
-        ReiniciaAgenda();
-        ReiniciaPainel();
-        ReiniciaEstado();
-        TesteComBases::TearDown();
-    }
     void em(int h, int m, int s = 0) { agora = QDateTime(QDate(2026, 12, 14), QTime(h, m, s)); }
     void agenda(double intervalo, const QString& hora) {
         Agenda().IntervaloMinutos = intervalo;
         Painel().defineHoraEsperada(hora);
     }
 
-    QDateTime agora;
     int corridas = 0;
     int habilitacoes = 0;
     int duracaoRodada = 0;
     std::function<void()> durante;
-    InteracaoRoteirizada ui;
 };
 
 TEST_F(Agendador, Intervalo30VoltaAoMesmoHorarioERodaDeNovo) {

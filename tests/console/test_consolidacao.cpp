@@ -8,7 +8,7 @@
 #include "shared/estado.h"
 #include "shared/rotinas_sql.h"
 #include "shared/trata_erro.h"
-#include "support/bases_teste.h"
+#include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include <QDir>
 
@@ -16,16 +16,11 @@ using bases::Tipo;
 
 namespace {
 
-class Consolidacao : public TesteComBases {
+class Consolidacao : public TesteDeRodada {
 protected:
     void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaEstado();
-        ReiniciaPainel();
-        ReiniciaAgenda();
-        G().CodigoEmpresa = 1;
+        TesteDeRodada::SetUp();
         G().NomeTerminal = "Sala da Expedicao";
-        os::defineDiretorioPrograma(pasta());
         QDir(pasta()).mkdir("Logs");
         Painel().defineTagVisLog("1");
         auto& e = Etapas();
@@ -60,14 +55,6 @@ protected:
             tempoWmsNaEtapa = G().ConexaoWMS().tempoLimite();
         };
     }
-    void TearDown() override {
-        RestauraEtapas();
-        os::defineDiretorioPrograma({});
-        ReiniciaAgenda();
-        ReiniciaPainel();
-        ReiniciaEstado();
-        TesteComBases::TearDown();
-    }
     void chave(const QString& k, const QString& v) {
         executaErp(QString("INSERT INTO PRC_EMP_CONFIG(CD_EMP, CD_CHAVE, VALOR) VALUES (1, '%1', '%2')").arg(k, v));
     }
@@ -82,7 +69,6 @@ protected:
         ExecutaConsolidacao();
     }
 
-    InteracaoRoteirizada ui;
     QStringList ordem;
     const char* falhar = "";
     int tempoWmsNaEtapa = -1;

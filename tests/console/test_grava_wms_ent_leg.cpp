@@ -3,7 +3,7 @@
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
-#include "support/bases_teste.h"
+#include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 
@@ -12,25 +12,14 @@ using Op = db::Conexao::Operacao;
 
 namespace {
 
-class EnvioEntradas : public TesteComBases {
+class EnvioEntradas : public TesteDeRodada {
 protected:
     void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaEstado();
-        ReiniciaPainel();
-        G().CodigoEmpresa = 1;
-        os::defineDiretorioPrograma(pasta());
+        TesteDeRodada::SetUp();
         Painel().defineTagVisLog("1");
         executaErp(SqlProdutos(10));
-        ASSERT_TRUE(ConectaErp());
-        ASSERT_TRUE(ConectaWms());
+        conecta();
         observa();
-    }
-    void TearDown() override {
-        os::defineDiretorioPrograma({});
-        ReiniciaPainel();
-        ReiniciaEstado();
-        TesteComBases::TearDown();
     }
     // Records what each connection is asked to do; `falha` may refuse one statement.
     void observa() {
@@ -72,7 +61,6 @@ protected:
         return {};
     }
 
-    InteracaoRoteirizada ui;
     QStringList erp_, wms_;
     std::function<std::optional<db::ErroBanco>(bool erp, Op op, const QString& sql)> falha;
 };

@@ -6,7 +6,7 @@
 #include "platform/os/sistema.h"
 #include "shared/estado.h"
 #include "shared/relogio.h"
-#include "support/bases_teste.h"
+#include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,15 +16,11 @@ using Pedido = InteracaoRoteirizada::Pedido;
 
 namespace {
 
-class JanelaAgenda : public TesteComBases {
+class JanelaAgenda : public TesteDeRodada {
 protected:
     void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaEstado();
-        ReiniciaPainel();
-        ReiniciaAgenda();
-        os::defineDiretorioPrograma(pasta());
-        DefineRelogio([this] { return agora; });
+        TesteDeRodada::SetUp();
+        agora = QDateTime(QDate(2026, 12, 14), QTime(10, 14, 27));
         Etapas() = {};
         janela = std::make_unique<FRM_VORTELO>();
         janela->carrega();
@@ -32,16 +28,8 @@ protected:
     }
     void TearDown() override {
         janela.reset();
-        RestauraEtapas();
-        DefineRelogio({});
-        os::defineDiretorioPrograma({});
-        ReiniciaAgenda();
-        ReiniciaPainel();
-        ReiniciaEstado();
-        TesteComBases::TearDown();
+        TesteDeRodada::TearDown();
     }
-    QDateTime agora{QDate(2026, 12, 14), QTime(10, 14, 27)};
-    InteracaoRoteirizada ui;
     std::unique_ptr<FRM_VORTELO> janela;
 };
 

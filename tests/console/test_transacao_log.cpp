@@ -4,7 +4,7 @@
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "shared/relogio.h"
-#include "support/bases_teste.h"
+#include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include <QDir>
 #include <QFile>
@@ -13,32 +13,17 @@ using Pedido = InteracaoRoteirizada::Pedido;
 
 namespace {
 
-class TransacaoLog : public TesteComBases {
+class TransacaoLog : public TesteDeRodada {
 protected:
     void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaEstado();
-        ReiniciaPainel();
-        agora = QDateTime(QDate(2026, 12, 14), QTime(13, 5, 7));
-        DefineRelogio([this] { return agora; });
-        os::defineDiretorioPrograma(pasta());
+        TesteDeRodada::SetUp();
         QDir(pasta()).mkdir("Logs");
-        ASSERT_TRUE(ConectaErp());
-        ASSERT_TRUE(ConectaWms());
-    }
-    void TearDown() override {
-        DefineRelogio({});
-        os::defineDiretorioPrograma({});
-        ReiniciaPainel();
-        ReiniciaEstado();
-        TesteComBases::TearDown();
+        conecta();
     }
     QString leArquivo(const QString& nome) {
         QFile f(pasta() + "/Logs/" + nome);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString("<ausente>");
     }
-    QDateTime agora;
-    InteracaoRoteirizada ui;
 };
 
 TEST_F(TransacaoLog, ControlaTransacaoErpPrimeiroEIndependentes) {
