@@ -39,7 +39,6 @@ protected:
         };
         e.GravaAmbrelProdutos = registra("produtos");
         e.AjusteEstoque = registra("ajuste");
-        e.GravaWmsEntLeg = registra("entradas");
         e.GravaWmsSaidaLeg = registra("ressuprimentos");
         e.GravaAmbrelWmsEntRet = registra("retornos");
         e.PreEntradaConferencia = registra("conferencia");

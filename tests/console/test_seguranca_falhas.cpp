@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(ConectaWms());
     }
     // Every operation on both connections counts; the n-th fails (0: none).
-    int instala(int n) {
+    void instala(int n) {
         auto contador = std::make_shared<int>(0);
         for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()})
             c->defineFalha([contador, n](Op, const QString&, int) -> std::optional<db::ErroBanco> {
@@ -76,7 +76,6 @@ protected:
                 return std::nullopt;
             });
         operacoes = contador;
-        return 0;
     }
     void rodaEtapa(const std::function<void()>& etapa) {
         try {
@@ -163,13 +162,8 @@ TEST_F(SegurancaFalhas, FalhaEmCadaOperacaoDeCadaEtapa) {
 }
 
 TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
-    // Count the operations of one whole run, then kill a child at points spread over it.
+    // A whole run in a child first, then children killed at points spread over such a run.
     restauraBases();
-    conecta();
-    instala(0);
-    Painel().defineTagVisLog("0");
-    G().ConexaoERP().fecha();
-    G().ConexaoWMS().fecha();
     {
         QProcess filho;
         filho.start(QCoreApplication::applicationFilePath(), {"--filho-consolidacao", pasta(), "0"});
@@ -177,8 +171,7 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
         ASSERT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
     }
     verificaCompleto("rodada inteira no processo filho");
-    const int total = valorSql(Tipo::Erp, "SELECT COUNT(*) FROM EST_PROD_WMS_HORARIO").toInt() == 2 ? 1 : 0;
-    ASSERT_EQ(total, 1);
+    ASSERT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the child reached the end of its run";
 
     int mortes = 0;
     for (int ponto : {3, 9, 17, 30, 55, 80, 120, 160, 200, 240, 300, 360}) {
