@@ -25,8 +25,6 @@ EtapasConsolidacao& etapas() {
     return e;
 }
 
-// A switch blocks only when its value is exactly "1".
-bool bloqueado(const QString& chave) { return BuscaConfiguracao(FormularioPrincipal, chave, 0, 0) == QLatin1String("1"); }
 
 void chama(const std::function<void()>& etapa) {
     if (etapa) etapa();
@@ -41,6 +39,10 @@ void fechaConexoes() {
 
 EtapasConsolidacao& Etapas() { return etapas(); }
 void RestauraEtapas() { etapas() = etapasProntas(); }
+
+bool ChaveBloqueia(const QString& chave) {
+    return BuscaConfiguracao(FormularioPrincipal, chave, 0, 0) == QLatin1String("1");
+}
 
 void GravaHorarioWms() {
     auto& g = G();
@@ -59,12 +61,12 @@ void ExecutaConsolidacao() {
         G().ConexaoWMS().defineTempoLimite(0);
 
         auto& e = Etapas();
-        if (!bloqueado(QStringLiteral("BLOQUEAR_ENVIO_PRODUTOS_WMS"))) chama(e.GravaAmbrelProdutos);
-        if (!bloqueado(QStringLiteral("BLOQUEAR_ENVIO_AJUSTE_ESTOQUE_WMS"))) chama(e.AjusteEstoque);
+        if (!ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_PRODUTOS_WMS"))) chama(e.GravaAmbrelProdutos);
+        if (!ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_AJUSTE_ESTOQUE_WMS"))) chama(e.AjusteEstoque);
         chama(e.GravaWmsEntLeg);
         chama(e.GravaWmsSaidaLeg);
         GravaHorarioWms();
-        if (!bloqueado(QStringLiteral("BLOQUEAR_RETORNO_ENTRADA"))) {
+        if (!ChaveBloqueia(QStringLiteral("BLOQUEAR_RETORNO_ENTRADA"))) {
             chama(e.GravaAmbrelWmsEntRet);
             chama(e.PreEntradaConferencia);
             chama(e.PreEntradaLiberacao);

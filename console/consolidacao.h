@@ -24,6 +24,8 @@ void RestauraEtapas();
 
 // One consolidation: both connections, the steps in their fixed order, two heartbeat rows.
 void ExecutaConsolidacao();
+// A configuration switch of the run: it blocks only when its value is exactly "1".
+bool ChaveBloqueia(const QString& chave);
 void GravaHorarioWms();
 
 inline const QString FormularioPrincipal = QStringLiteral("Vortelo");

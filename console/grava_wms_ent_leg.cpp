@@ -49,8 +49,6 @@ const Tipo TransfRequisicao{QStringLiteral("REQ_LIB.CD_REQ AS NR_NF"),
 const Tipo TelaEstoque{QStringLiteral("ENT_WMS.CD_CTR AS NR_NF"),
                        QStringLiteral(" INNER JOIN EST_WMS_ENT_VORTELO_EST_WMS_ENT ENT_WMS ON EST_WMS_ENT.CD_PED_WMS = ENT_WMS.CD_PED_WMS")};
 
-bool bloqueado(const QString& chave) { return BuscaConfiguracao(FormularioPrincipal, chave, 0, 0) == QLatin1String("1"); }
-
 QString numero(const QVariant& v) { return NumeroSql(ValorNumerico(v.toString())); }
 
 // The ENT_LEG row of one source row, as SQL literals.
@@ -126,9 +124,9 @@ bool GravaWmsEntLeg() {
             qint32(qRound(ValorNumerico(LeIni(QStringLiteral("Outros Parametros"), QStringLiteral("CdDeposMonitorar"), g.CaminhoIni))));
         etapa.inicio(QStringLiteral("Processando entradas no Ambrel..."));
 
-        const bool fornecedor = !bloqueado(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS"));
-        const bool transferencia = !bloqueado(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_TRANSF_WMS"));
-        const bool telaEstoque = !bloqueado(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS"));
+        const bool fornecedor = !ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS"));
+        const bool transferencia = !ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_TRANSF_WMS"));
+        const bool telaEstoque = !ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS"));
         QString campos;
         const QString tabela = ConsultaEntradas(fornecedor, transferencia, telaEstoque, painel.DepositoMonitorado, &campos);
         if (!tabela.isEmpty()) {

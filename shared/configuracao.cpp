@@ -5,14 +5,6 @@
 #include "shared/rotinas_sql.h"
 #include "shared/trata_erro.h"
 
-namespace {
-QString texto(const QVariant& v) {
-    // A database null cannot become text: that is an error to the caller, as for any other type mismatch.
-    if (v.isNull()) throw db::ErroBanco(94, QStringLiteral("Vortelo"), QStringLiteral("Invalid use of Null"));
-    return v.toString();
-}
-}  // namespace
-
 QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, qint32 Nivel, qint32 CdFilial) {
     auto& g = G();
     QString valor;
@@ -22,7 +14,7 @@ QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, q
         if (Nivel == 1) criterio += QStringLiteral(" AND CD_FILIAL=") + QString::number(CdFilial);
         criterio += QStringLiteral(" AND CD_CHAVE = '") + Chave.trimmed() + QLatin1Char('\'');
         db::Recordset rs;
-        if (ExecutaConsulta(rs, tabela, QStringLiteral("VALOR"), criterio, QString(), 0)) valor = texto(rs.campo(QStringLiteral("VALOR")));
+        if (ExecutaConsulta(rs, tabela, QStringLiteral("VALOR"), criterio, QString(), 0)) valor = SemNulo(rs.campo(QStringLiteral("VALOR"))).toString();
 
         const double formulario = ValorNumerico(
             BuscaValorCampo(QStringLiteral("GLB_FRMS"), QStringLiteral("GLB_FRMS.CD_FRM"),
@@ -56,9 +48,7 @@ qint16 FilialDepositoAuxiliar(qint32 CdProd, qint16 CdFilial) {
                              QStringLiteral(" AND p.CD_PROD = ") + QString::number(CdProd);
     db::Recordset rs;
     if (ExecutaConsulta(rs, tabela, QStringLiteral("A.CD_FILIAL_DEPO_AUX"), criterio, QString(), 0)) {
-        const QVariant v = rs.campo(QStringLiteral("CD_FILIAL_DEPO_AUX"));
-        if (v.isNull()) throw db::ErroBanco(94, QStringLiteral("Vortelo"), QStringLiteral("Invalid use of Null"));
-        return qint16(v.toInt());
+        return qint16(SemNulo(rs.campo(QStringLiteral("CD_FILIAL_DEPO_AUX"))).toInt());
     }
     return CdFilial;
 }
@@ -73,9 +63,7 @@ double BuscaEstoque(qint16 CdFilial, double CdProd, qint16, qint16, qint32) {
         g.CriterioConsulta.clear();
         db::Recordset rs;
         if (ExecutaConsulta(rs, g.TabelaConsulta, g.CamposConsulta, g.CriterioConsulta, QString(), 1, 1)) {
-            const QVariant v = rs.campo(0);
-            if (v.isNull()) throw db::ErroBanco(94, QStringLiteral("Vortelo"), QStringLiteral("Invalid use of Null"));
-            return v.toDouble();
+            return SemNulo(rs.campo(0)).toDouble();
         }
     } catch (const db::ErroBanco& e) {
         TrataErro(e.info(), true, true, false);

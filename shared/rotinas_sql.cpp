@@ -215,6 +215,11 @@ QString DataSQL(const std::optional<QVariant>& Data, int SomenteValor, bool ComH
     return QLatin1Char('\'') + formataData(valor) + QLatin1Char('\'');
 }
 
+const QVariant& SemNulo(const QVariant& v) {
+    if (v.isNull()) throw db::ErroBanco(94, QStringLiteral("Vortelo"), QStringLiteral("Invalid use of Null"));
+    return v;
+}
+
 void Aguarda(float Segundos) {
     QElapsedTimer t;
     t.start();

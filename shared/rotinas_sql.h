@@ -33,6 +33,8 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
 // A quoted date literal in G().FormatoData; without a date, the ERP server's current date (and
 // time when ComHora), or with SomenteValor that moment as plain text "dd/MM/yyyy hh:mm:ss".
 QString DataSQL(const std::optional<QVariant>& Data = std::nullopt, int SomenteValor = 0, bool ComHora = false);
+// The value itself; a database null is error 94, as when a null is used where a value must be.
+const QVariant& SemNulo(const QVariant& v);
 // Waits, keeping the window responsive.
 void Aguarda(float Segundos);
 

@@ -37,7 +37,8 @@ void Conexao::lanca(ErroBanco e) {
     i.descricao = semSenha(i.descricao);
     i.origem = semSenha(i.origem);
     erros_.append(i);
-    if (i.numero == erro::ConexaoPerdida && driver_ && !driver_->estaAberta()) emTransacao_ = false;
+    // A connection that is gone holds no transaction any more.
+    if (driver_ && !driver_->estaAberta()) emTransacao_ = false;
     throw ErroBanco(i);
 }
 
@@ -84,15 +85,11 @@ void Conexao::verificaFalha(Operacao op, const QString& sql) {
     if (cortada_) {
         cortada_ = false;
         driver_->fecha();
-        emTransacao_ = false;
         lanca(erroPerdida());
     }
     if (falha_) {
         if (auto e = falha_(op, sql, comandos_)) {
-            if (e->numero() == erro::ConexaoPerdida) {
-                driver_->fecha();
-                emTransacao_ = false;
-            }
+            if (e->numero() == erro::ConexaoPerdida) driver_->fecha();
             lanca(*e);
         }
     }
@@ -114,7 +111,6 @@ Recordset Conexao::executa(const QString& sql, const QVariantList& parametros, l
         if (afetados) *afetados = r.registrosAfetados;
         return r.recordset;
     } catch (const ErroBanco& e) {
-        if (!driver_->estaAberta()) emTransacao_ = false;
         lanca(e);
     }
 }

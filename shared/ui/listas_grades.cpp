@@ -3,6 +3,7 @@
 #include "platform/ui/lista_selecao.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
+#include "shared/rotinas_sql.h"
 #include "shared/trata_erro.h"
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,14 +17,11 @@ namespace {
     throw db::ErroBanco(numero, QStringLiteral("Vortelo"), QString::fromLatin1(descricao));
 }
 
-QString textoCampo(const QVariant& v) {
-    if (v.isNull()) falha(94, "Invalid use of Null");
-    return v.toString();
-}
+QString textoCampo(const QVariant& v) { return SemNulo(v).toString(); }
 
 // A value as a 32-bit integer: rounded half to even, refused when it is no number or too large.
 qint32 inteiroCampo(const QVariant& v) {
-    if (v.isNull()) falha(94, "Invalid use of Null");
+    SemNulo(v);
     double d = 0;
     bool ok = false;
     switch (v.metaType().id()) {
