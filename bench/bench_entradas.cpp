@@ -2,7 +2,7 @@
 // then the very statements it sent (as the data-access layer translated them) replayed with the
 // sqlite3 C library alone on an identical copy of the seeded databases. Not run by CI.
 //
-//   build/bench_entradas [pedidos=2000]
+//   build/bench_entradas [pedidos=2000] [repetições=5]
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "console/grava_wms_ent_leg.h"
 #include "console/painel_principal.h"
@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -72,10 +73,23 @@ struct Gravado {
     QString sql;
 };
 
+// The server's own GETDATE(), as the translated statements call it: a statement the replay cannot
+// prepare would be skipped and make the replay look cheaper than it is.
+void agora(sqlite3_context* c, int, sqlite3_value**) {
+    sqlite3_result_text(c, "2026-12-15 12:00:00", -1, SQLITE_STATIC);
+}
+
+sqlite3* abreReplay(const QString& arquivo) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(arquivo).constData(), &db);
+    sqlite3_create_function_v2(db, "vt_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, agora, nullptr, nullptr, nullptr);
+    return db;
+}
+
 double replay(const QString& pasta, const std::vector<Gravado>& comandos) {
-    sqlite3 *erp = nullptr, *wms = nullptr;
-    sqlite3_open(QFile::encodeName(pasta + QStringLiteral("/erp.db")).constData(), &erp);
-    sqlite3_open(QFile::encodeName(pasta + QStringLiteral("/wms.db")).constData(), &wms);
+    sqlite3* erp = abreReplay(pasta + QStringLiteral("/erp.db"));
+    sqlite3* wms = abreReplay(pasta + QStringLiteral("/wms.db"));
+    int falhas = 0;
     QElapsedTimer t;
     t.start();
     for (const auto& c : comandos) {
@@ -83,15 +97,24 @@ double replay(const QString& pasta, const std::vector<Gravado>& comandos) {
         const char* resto = texto.constData();
         while (resto && *resto) {
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(c.wms ? wms : erp, resto, -1, &st, &resto) != SQLITE_OK) break;
+            if (sqlite3_prepare_v2(c.wms ? wms : erp, resto, -1, &st, &resto) != SQLITE_OK) {
+                ++falhas;
+                break;
+            }
             if (!st) continue;
-            while (sqlite3_step(st) == SQLITE_ROW) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 for (int i = 0; i < sqlite3_column_count(st); ++i) sqlite3_column_value(st, i);
             }
+            if (rc != SQLITE_DONE) ++falhas;
             sqlite3_finalize(st);
         }
     }
     const double ms = t.nsecsElapsed() / 1e6;
+    if (falhas) {
+        std::fprintf(stderr, "replay: %d comandos falharam\n", falhas);
+        std::exit(1);
+    }
     sqlite3_close(erp);
     sqlite3_close(wms);
     return ms;
@@ -100,9 +123,10 @@ double replay(const QString& pasta, const std::vector<Gravado>& comandos) {
 struct Resultado {
     int linhas;
     double passo, replay;
+    size_t comandos;
 };
 
-Resultado mede(const QString& nome, const std::function<bool()>& etapa, int pedidos, const char* tabela, bool naWms) {
+Resultado medeUmaVez(const std::function<bool()>& etapa, int pedidos, const char* tabela, bool naWms) {
     QTemporaryDir dir;
     const QString pasta = dir.path();
     bases::cria(bases::Tipo::Erp, pasta + QStringLiteral("/erp.db"));
@@ -138,10 +162,30 @@ Resultado mede(const QString& nome, const std::function<bool()>& etapa, int pedi
     const int linhas = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     sqlite3_close(db);
-    std::printf("%-22s %6d linhas  passo %9.1f ms  replay %9.1f ms  razão %5.2f  %8.0f linhas/s  %6.1f us/linha  (%zu comandos)\n",
-                qUtf8Printable(nome), linhas, passo, rep, passo / rep, linhas / (passo / 1000), passo * 1000 / linhas,
-                comandos.size());
-    return {linhas, passo, rep};
+    return {linhas, passo, rep, comandos.size()};
+}
+
+// The median of several runs, each on freshly seeded databases: one run that the machine (other
+// processes, the disk's write-back) slowed down or sped up moves neither figure.
+Resultado mede(const QString& nome, const std::function<bool()>& etapa, int pedidos, const char* tabela, bool naWms,
+               int repeticoes) {
+    std::vector<double> passos, replays;
+    Resultado r{};
+    for (int i = 0; i < repeticoes; ++i) {
+        r = medeUmaVez(etapa, pedidos, tabela, naWms);
+        passos.push_back(r.passo);
+        replays.push_back(r.replay);
+    }
+    auto mediana = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    r.passo = mediana(passos);
+    r.replay = mediana(replays);
+    std::printf("%-26s %6d linhas  passo %8.1f ms  replay %8.1f ms  razão %5.2f  %7.0f linhas/s  %6.1f us/linha  (%zu comandos)\n",
+                qUtf8Printable(nome), r.linhas, r.passo, r.replay, r.passo / r.replay,
+                r.linhas / (r.passo / 1000), r.passo * 1000 / r.linhas, r.comandos);
+    return r;
 }
 
 }  // namespace
@@ -149,6 +193,7 @@ Resultado mede(const QString& nome, const std::function<bool()>& etapa, int pedi
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int pedidos = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const QString logs = QDir::tempPath() + QStringLiteral("/vortelo-bench");
     QDir().mkpath(logs);
     os::defineDiretorioPrograma(logs);
@@ -157,8 +202,10 @@ int main(int argc, char** argv) {
         {"GravaAmbrelWmsEntRet", {[] { return GravaAmbrelWmsEntRet(); }, {"EST_WMS_ENT_RET", false}}},
     };
     for (const auto& [nome, e] : etapas) {
-        const Resultado pequeno = mede(QString::fromLatin1(nome) + QStringLiteral(" (1k)"), e.first, pedidos / 10, e.second.first, e.second.second);
-        const Resultado grande = mede(QString::fromLatin1(nome) + QStringLiteral(" (10k)"), e.first, pedidos, e.second.first, e.second.second);
+        const Resultado pequeno = mede(QString::fromLatin1(nome) + QStringLiteral(" (1k)"), e.first, pedidos / 10, e.second.first, e.second.second,
+                                      repeticoes);
+        const Resultado grande = mede(QString::fromLatin1(nome) + QStringLiteral(" (10k)"), e.first, pedidos, e.second.first, e.second.second,
+                                     repeticoes);
         std::printf("%-22s custo por linha 10k / 1k: %.2f\n\n", nome,
                     (grande.passo / grande.linhas) / (pequeno.passo / pequeno.linhas));
     }

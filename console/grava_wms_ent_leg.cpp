@@ -49,7 +49,15 @@ const Tipo TransfRequisicao{QStringLiteral("REQ_LIB.CD_REQ AS NR_NF"),
 const Tipo TelaEstoque{QStringLiteral("ENT_WMS.CD_CTR AS NR_NF"),
                        QStringLiteral(" INNER JOIN EST_WMS_ENT_VORTELO_EST_WMS_ENT ENT_WMS ON EST_WMS_ENT.CD_PED_WMS = ENT_WMS.CD_PED_WMS")};
 
-QString numero(const QVariant& v) { return NumeroSql(ValorNumerico(v.toString())); }
+QString numero(const QVariant& v) {
+    // Numbers from the database skip the round trip through text, which gives the same value.
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: return NumeroSql(double(v.toLongLong()));
+    case QMetaType::Double: return NumeroSql(v.toDouble());
+    default: return NumeroSql(ValorNumerico(v.toString()));
+    }
+}
 
 // The ENT_LEG row of one source row, as SQL literals.
 void preencheLinha(const db::Recordset& rs, qint64 pedido, const QString& lote) {

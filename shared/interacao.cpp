@@ -1,5 +1,6 @@
 #include "shared/interacao.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -27,4 +28,15 @@ Interacao* atual = nullptr;
 Interacao& interacao() { return atual ? *atual : ausente; }
 void defineInteracao(Interacao* i) { atual = i; }
 
-void CedeVez() { QCoreApplication::processEvents(); }
+void CedeVez() {
+    // Posted events run on every call; a full pass (timers, input, painting, one poll of the
+    // system) at most every few milliseconds: per row it would cost more than the row itself.
+    constexpr qint64 IntervaloMs = 8;
+    static QElapsedTimer ultimaPassagem;
+    if (!ultimaPassagem.isValid() || ultimaPassagem.elapsed() >= IntervaloMs) {
+        QCoreApplication::processEvents();
+        ultimaPassagem.start();
+    } else {
+        QCoreApplication::sendPostedEvents();
+    }
+}

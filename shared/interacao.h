@@ -48,5 +48,5 @@ Interacao& interacao();
 // Installs the seam (not owned); nullptr restores the default, which answers nothing and refuses to wait.
 void defineInteracao(Interacao* i);
 
-// Yields to the message loop once.
+// Yields to the message loop: posted events always, the rest of the loop every few milliseconds.
 void CedeVez();

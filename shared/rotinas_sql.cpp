@@ -14,9 +14,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 // "", "''", "##", "NULL" and nulls stand for "no value": the column is left to its default.
-bool semValor(const QVariant& v) {
-    if (v.isNull()) return true;
-    const QString s = v.toString();
+bool semValor(const QString& s) {
     return s.isEmpty() || s == QLatin1String("''") || s == QLatin1String("##") || s == QLatin1String("NULL");
 }
 
@@ -52,24 +50,60 @@ QDateTime comoDataHora(const QVariant& v) {
     throw db::ErroBanco(13, QStringLiteral("Vortelo"), QStringLiteral("Type mismatch"));
 }
 
+// MM/dd/yyyy[ HH:mm:ss], written by hand: QDateTime::toString reads its format anew on every call,
+// and the sendings format three dates a row.
 QString formataData(const QDateTime& d) {
     const bool comHora = G().FormatoData.contains(QLatin1String("hh"));
-    return d.toString(comHora ? QStringLiteral("MM/dd/yyyy HH:mm:ss") : QStringLiteral("MM/dd/yyyy"));
+    const QDate a = d.date();
+    char16_t t[19];
+    auto poe = [&t](int pos, int valor, int digitos) {
+        for (int i = digitos - 1; i >= 0; --i, valor /= 10) t[pos + i] = char16_t(u'0' + valor % 10);
+    };
+    if (a.year() < 0 || a.year() > 9999) return d.toString(comHora ? QStringLiteral("MM/dd/yyyy HH:mm:ss") : QStringLiteral("MM/dd/yyyy"));
+    poe(0, a.month(), 2);
+    t[2] = u'/';
+    poe(3, a.day(), 2);
+    t[5] = u'/';
+    poe(6, a.year(), 4);
+    if (!comHora) return QString(reinterpret_cast<const QChar*>(t), 10);
+    const QTime h = d.time();
+    t[10] = u' ';
+    poe(11, h.hour(), 2);
+    t[13] = u':';
+    poe(14, h.minute(), 2);
+    t[16] = u':';
+    poe(17, h.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(t), 19);
 }
 
 }  // namespace
 
 QString TextoInsert(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores) {
-    QString cols = Colunas.value(0).toString();
-    QString vals = Valores.value(0).toString();
-    for (int i = 1; i < Colunas.size(); ++i) {
-        const QVariant v = Valores.value(i);
-        if (semValor(v)) continue;
-        cols += QLatin1Char(',') + Colunas[i].toString();
-        vals += QLatin1Char(',') + v.toString();
+    // Built in one buffer: the sendings write one of these per row.
+    QStringList textos;
+    textos.reserve(Colunas.size());
+    qsizetype tamanho = Tabela.size() + 24;
+    for (int i = 0; i < Colunas.size(); ++i) {
+        textos << Valores.value(i).toString();
+        tamanho += Colunas[i].toString().size() + textos.last().size() + 2;
     }
-    return QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(') + cols + QStringLiteral(") Values (") + vals +
-           QLatin1Char(')');
+    QString sql;
+    sql.reserve(tamanho);
+    sql += QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(');
+    auto usada = [&](int i) { return i == 0 || !semValor(textos[i]); };
+    for (int i = 0; i < Colunas.size(); ++i) {
+        if (!usada(i)) continue;
+        if (i) sql += QLatin1Char(',');
+        sql += Colunas[i].toString();
+    }
+    sql += QStringLiteral(") Values (");
+    for (int i = 0; i < Colunas.size(); ++i) {
+        if (!usada(i)) continue;
+        if (i) sql += QLatin1Char(',');
+        sql += textos[i];
+    }
+    sql += QLatin1Char(')');
+    return sql;
 }
 
 bool GravaRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores, bool, int UsaWms) {
@@ -209,7 +243,12 @@ QString DataSQL(const std::optional<QVariant>& Data, int SomenteValor, bool ComH
         if (SomenteValor) return valor.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         G().FormatoData = ComHora ? QStringLiteral("mm/dd/yyyy hh:mm:ss") : QStringLiteral("mm/dd/yyyy");
     } else {
-        if (Data->isNull() || Data->toString().isEmpty()) return QStringLiteral("''");
+        const int tipo = Data->metaType().id();
+        // A date is empty only when invalid; turning it into text just to ask would cost more than the rest.
+        const bool vazio = Data->isNull() || (tipo == QMetaType::QDateTime   ? !Data->toDateTime().isValid()
+                                              : tipo == QMetaType::QDate ? !Data->toDate().isValid()
+                                                                         : Data->toString().isEmpty());
+        if (vazio) return QStringLiteral("''");
         valor = comoDataHora(*Data);
     }
     return QLatin1Char('\'') + formataData(valor) + QLatin1Char('\'');

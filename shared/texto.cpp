@@ -1,4 +1,6 @@
 #include "shared/texto.h"
+#include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -33,13 +35,18 @@ QString SemNumeros(const QString& Texto) {
 }
 
 QString RemoveAcentos(const QString& Texto) {
+    // Every character replaced is in Latin-1: one table, built once, in place of the list per character.
+    static const auto tabela = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = char16_t(i);
+        for (auto it = std::rbegin(Substituicoes); it != std::rend(Substituicoes); ++it)
+            for (const char16_t* c = it->first; *c; ++c)
+                if (*c != u' ') t[*c] = it->second;
+        return t;
+    }();
     QString r = Texto;
     for (QChar& c : r)
-        for (const auto& [achados, novo] : Substituicoes)
-            if (c != u' ' && QStringView(achados).contains(c)) {
-                c = QChar(novo);
-                break;
-            }
+        if (c.unicode() < 256) c = QChar(tabela[c.unicode()]);
     return r;
 }
 

@@ -710,7 +710,8 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
     while (p < fim) {
         Comando c;
         const char* resto = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, p, int(fim - p), &c.st, &resto);
+        // The terminating NUL counted in: otherwise the engine copies the text before parsing it.
+        const int rc = sqlite3_prepare_v2(db_, p, int(fim - p) + 1, &c.st, &resto);
         if (rc != SQLITE_OK) {
             if (observador) observador(textoDoComando(p, fim));
             falha(rc);

@@ -40,8 +40,12 @@ QString Recordset::nomeCampo(int i) const {
 }
 int Recordset::indiceCampo(const QString& nome) const {
     if (!dados_) return -1;
-    for (int i = 0; i < dados_->colunas.size(); ++i)
-        if (dados_->colunas[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
+    // The name as the query wrote it is the usual case, and far cheaper to compare.
+    const QStringList& colunas = dados_->colunas;
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i] == nome) return i;
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

@@ -1,6 +1,8 @@
+#include "shared/interacao.h"
 #include "shared/ui/interacao_ui.h"
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +238,24 @@ TEST(AtualizaProgresso, PosicaoMaximoECedeVez) {
 
     QWidget semBarra;
     AtualizaProgresso(&semBarra, 1, 1);
+}
+
+TEST(CedeVez, EventosPostadosSempreEOLacoInteiroAIntervalos) {
+    CedeVez();
+    int postados = 0;
+    for (int i = 0; i < 50; ++i) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++postados; }, Qt::QueuedConnection);
+        CedeVez();
+        ASSERT_EQ(postados, i + 1) << "a posted event waits for no interval";
+    }
+    // A timer is not a posted event: it still fires within a loop that yields.
+    bool disparou = false;
+    QTimer::singleShot(1, [&] { disparou = true; });
+    QElapsedTimer t;
+    t.start();
+    while (!disparou && t.elapsed() < 2000) CedeVez();
+    EXPECT_TRUE(disparou);
+    EXPECT_LT(t.elapsed(), 500);
 }
 
 }  // namespace

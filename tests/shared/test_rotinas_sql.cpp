@@ -232,6 +232,11 @@ TEST_F(RotinasSql, DataSqlEFormatoPersistente) {
     EXPECT_EQ(DataSQL(std::nullopt, 1, false), "14/12/2026 13:05:07") << "the value form leaves the format alone";
     EXPECT_EQ(DataSQL(QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)))), "'01/02/2026 03:04:05'");
     EXPECT_EQ(DataSQL(QVariant()), "''");
+    EXPECT_EQ(DataSQL(QVariant(QDateTime())), "''") << "an invalid date is no date";
+    EXPECT_EQ(DataSQL(QVariant(QString())), "''");
+    EXPECT_EQ(DataSQL(QVariant(QStringLiteral("2026-12-31 23:59:58"))), "'12/31/2026 23:59:58'");
+    EXPECT_EQ(DataSQL(QVariant(QDateTime(QDate(987, 3, 4), QTime(0, 0)))), "'03/04/0987 00:00:00'");
+    EXPECT_THROW(DataSQL(QVariant(QStringLiteral("amanhã"))), db::ErroBanco);
 
     ASSERT_TRUE(ConectaErp());
     EXPECT_EQ(DataSQL(QVariant(QDate(2026, 12, 1))), "'12/01/2026'");
