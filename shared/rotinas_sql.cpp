@@ -80,25 +80,24 @@ QString formataData(const QDateTime& d) {
 
 QString TextoInsert(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores) {
     // Built in one buffer: the sendings write one of these per row.
-    QStringList textos;
-    textos.reserve(Colunas.size());
+    QStringList nomes, textos;
     qsizetype tamanho = Tabela.size() + 24;
     for (int i = 0; i < Colunas.size(); ++i) {
-        textos << Valores.value(i).toString();
-        tamanho += Colunas[i].toString().size() + textos.last().size() + 2;
+        const QString valor = Valores.value(i).toString();
+        if (i > 0 && semValor(valor)) continue;
+        nomes << Colunas[i].toString();
+        textos << valor;
+        tamanho += nomes.last().size() + valor.size() + 2;
     }
     QString sql;
     sql.reserve(tamanho);
     sql += QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(');
-    auto usada = [&](int i) { return i == 0 || !semValor(textos[i]); };
-    for (int i = 0; i < Colunas.size(); ++i) {
-        if (!usada(i)) continue;
+    for (int i = 0; i < nomes.size(); ++i) {
         if (i) sql += QLatin1Char(',');
-        sql += Colunas[i].toString();
+        sql += nomes[i];
     }
     sql += QStringLiteral(") Values (");
-    for (int i = 0; i < Colunas.size(); ++i) {
-        if (!usada(i)) continue;
+    for (int i = 0; i < textos.size(); ++i) {
         if (i) sql += QLatin1Char(',');
         sql += textos[i];
     }

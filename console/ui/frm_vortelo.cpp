@@ -147,37 +147,22 @@ void FRM_VORTELO::montaControles() {
     linhaHora->addWidget(LBL_HORA_SERVER, 1);
     linhaHora->addWidget(LBL_VERSAO, 1);
     v->addLayout(linhaHora);
-    auto* linhaBotoes = new QHBoxLayout;
-    for (QPushButton* b : {CMD_IMPORT, CmdGerarAqEndereco, CmdSolicitacao, CMD_REENVIA_PED_WMS, CMD_MINIMIZAR, CMD_VIS_LOG})
-        linhaBotoes->addWidget(b, 1);
-    v->addLayout(linhaBotoes);
+    // A row of widgets sharing the width equally; a widget given with 0 keeps its own width.
+    auto linha = [v](std::initializer_list<std::pair<QWidget*, int>> itens) {
+        auto* h = new QHBoxLayout;
+        for (const auto& [w, fator] : itens) h->addWidget(w, fator);
+        v->addLayout(h);
+    };
+    linha({{CMD_IMPORT, 1}, {CmdGerarAqEndereco, 1}, {CmdSolicitacao, 1}, {CMD_REENVIA_PED_WMS, 1}, {CMD_MINIMIZAR, 1}, {CMD_VIS_LOG, 1}});
     v->addSpacing(2);
     v->addWidget(LBL_INF);
-    auto* linhaContadores = new QHBoxLayout;
-    linhaContadores->addWidget(LBL_NR_REGISTRO, 1);
-    linhaContadores->addWidget(LBL_LENDO_PRODUTO, 1);
-    v->addLayout(linhaContadores);
-    auto* linhaProgresso = new QHBoxLayout;
-    linhaProgresso->addWidget(ProgressBar1, 1);
-    linhaProgresso->addWidget(LBL_PERC);
-    v->addLayout(linhaProgresso);
-    auto* linhaErro = new QHBoxLayout;
-    linhaErro->addWidget(LBL_ERRO, 1);
-    linhaErro->addWidget(LBL_INFO_INTEGRA_AJUSTE, 1);
-    v->addLayout(linhaErro);
-    auto* linhaUltima = new QHBoxLayout;
-    linhaUltima->addWidget(LBL_ULT_CONSD, 1);
-    linhaUltima->addWidget(LBL_TMP, 1);
-    v->addLayout(linhaUltima);
+    linha({{LBL_NR_REGISTRO, 1}, {LBL_LENDO_PRODUTO, 1}});
+    linha({{ProgressBar1, 1}, {LBL_PERC, 0}});
+    linha({{LBL_ERRO, 1}, {LBL_INFO_INTEGRA_AJUSTE, 1}});
+    linha({{LBL_ULT_CONSD, 1}, {LBL_TMP, 1}});
     v->addSpacing(2);
-    auto* telas1 = new QHBoxLayout;
-    telas1->addWidget(CmdReconferir, 1);
-    telas1->addWidget(CmdConferenciaIntegracaoEntrada, 1);
-    v->addLayout(telas1);
-    auto* telas2 = new QHBoxLayout;
-    telas2->addWidget(CmdComparaEstoque, 1);
-    telas2->addWidget(CmdComparaEndereco, 1);
-    v->addLayout(telas2);
+    linha({{CmdReconferir, 1}, {CmdConferenciaIntegracaoEntrada, 1}});
+    linha({{CmdComparaEstoque, 1}, {CmdComparaEndereco, 1}});
 
     // Pop-up panels: captioned containers shown and hidden through their visibility.
     PFormRetransPedWms = new QGroupBox(QStringLiteral("Pedido WMS para retransmição"), Frame1);

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,25 +307,21 @@ TEST_F(JanelaPrincipal, ComBandejaEscondeERestauraNoCliqueDuplo) {
     espera();
     ASSERT_NE(j.bandeja(), nullptr);
 
-    j.CMD_MINIMIZAR->click();
-    espera();
-    EXPECT_FALSE(j.isVisible());
-    emit j.bandeja()->activated(QSystemTrayIcon::Trigger);  // a single click does nothing
-    espera();
-    EXPECT_FALSE(j.isVisible());
-    emit j.bandeja()->activated(QSystemTrayIcon::DoubleClick);
-    espera();
-    EXPECT_TRUE(j.isVisible());
-    EXPECT_FALSE(j.isMinimized());
-
-    // Minimising by the window state hides it as well.
-    j.setWindowState(Qt::WindowMinimized);
-    espera();
-    EXPECT_FALSE(j.isVisible());
-    emit j.bandeja()->activated(QSystemTrayIcon::DoubleClick);
-    espera();
-    EXPECT_TRUE(j.isVisible());
-    EXPECT_FALSE(j.isMinimized());
+    // Hidden once minimised; a single click does nothing, a double click brings it back.
+    auto escondidaAteOCliqueDuplo = [&](const std::function<void()>& minimiza, const char* como) {
+        minimiza();
+        espera();
+        EXPECT_FALSE(j.isVisible()) << como;
+        emit j.bandeja()->activated(QSystemTrayIcon::Trigger);
+        espera();
+        EXPECT_FALSE(j.isVisible()) << como;
+        emit j.bandeja()->activated(QSystemTrayIcon::DoubleClick);
+        espera();
+        EXPECT_TRUE(j.isVisible()) << como;
+        EXPECT_FALSE(j.isMinimized()) << como;
+    };
+    escondidaAteOCliqueDuplo([&] { j.CMD_MINIMIZAR->click(); }, "button");
+    escondidaAteOCliqueDuplo([&] { j.setWindowState(Qt::WindowMinimized); }, "window state");
 }
 
 TEST_F(JanelaPrincipal, FechamentoRecusadoDuranteAConsolidacao) {
