@@ -1,4 +1,4 @@
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/instancia_unica.h"
 #include "shared/interacao.h"

@@ -4,8 +4,8 @@
 //
 //   build/bench_entradas [pedidos=2000] [repetições=5]
 #include "capture/grava_ambrel_wms_ent_ret.h"
-#include "console/grava_wms_ent_leg.h"
-#include "console/painel_principal.h"
+#include "console/envio/grava_wms_ent_leg.h"
+#include "shared/painel_principal.h"
 #include "databases/criacao_bases.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"

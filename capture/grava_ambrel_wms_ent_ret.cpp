@@ -1,6 +1,6 @@
 #include "capture/grava_ambrel_wms_ent_ret.h"
-#include "console/etapa.h"
-#include "console/painel_principal.h"
+#include "shared/etapa.h"
+#include "shared/painel_principal.h"
 #include "shared/estado.h"
 #include "shared/numeros.h"
 #include "shared/rotinas_sql.h"

@@ -1,7 +1,7 @@
 #include "console/agenda.h"
 #include "console/consolidacao.h"
 #include "console/inicio.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
@@ -29,13 +29,6 @@ qint32 inteiro32(double v) {
 QTime comoHora(const QString& hhmm) { return QTime::fromString(hhmm, QStringLiteral("HH:mm")); }
 int horaDe(const QString& hhmm) { return int(ValorNumerico(hhmm.section(QLatin1Char(':'), 0, 0))); }
 
-QString duracao(const QString& inicio, const QString& fim) {
-    const QTime i = QTime::fromString(inicio, QStringLiteral("HH:mm:ss"));
-    const QTime f = QTime::fromString(fim, QStringLiteral("HH:mm:ss"));
-    int s = i.secsTo(f);
-    if (s < 0) s += 24 * 3600;  // the run passed midnight
-    return QTime(0, 0).addSecs(s).toString(QStringLiteral("HH:mm:ss"));
-}
 }  // namespace
 
 EstadoAgenda& Agenda() { return *agenda; }
@@ -61,16 +54,6 @@ void CalculaProximaConsolidacao() {
     // A box edited into something that is not a time keeps the last computed time.
     if (base.isValid())
         a.HoraProxima = HoraProximaConsolidacao(base, a.MinutoAgendado, a.IntervaloMinutos).toString(QStringLiteral("HH:mm"));
-}
-
-void MostraFimConsolidacao() {
-    auto& a = Agenda();
-    auto& p = Painel();
-    a.HoraFim = Agora().toString(QStringLiteral("HH:mm:ss"));
-    p.defineTexto(Saida::LBL_ULT_CONSD, QStringLiteral("Ultima consolidação: ") + a.HoraFim);
-    // A run that never opened its connections has no start: the previous duration stays.
-    if (!a.HoraInicio.isEmpty())
-        p.defineTexto(Saida::LBL_TMP, QStringLiteral("Tempo do processo: ") + duracao(a.HoraInicio, a.HoraFim));
 }
 
 void TickAgendador() {
@@ -115,7 +98,6 @@ void TickAgendador() {
             ConsolidacaoDevida(a.HoraAtual, agendada)) {
             p.defineImportarHabilitado(false);
             p.defineConsolidando(true);
-            a.HoraInicio.clear();
             ExecutaConsolidacao();
             p.defineConsolidando(false);
             p.defineTexto(Saida::LBL_INF, QString());

@@ -7,8 +7,6 @@ struct EstadoAgenda {
     QString HoraProxima;   // "hh:mm" as computed
     QString HoraAtual;     // "hh:mm" as the last tick saw it
     double MinutoAgendado = 0;
-    QString HoraInicio;    // "hh:mm:ss" when the last run began its steps ("" when it never did)
-    QString HoraFim;
     bool ocupado = false;  // a tick is at work
 };
 
@@ -21,7 +19,5 @@ void TickAgendador();
 bool ConsolidacaoDevida(const QString& HoraAtual, const QString& S);
 // The next scheduled time, from the scheduled box, the interval and MinutoAgendado.
 void CalculaProximaConsolidacao();
-// HoraFim and the labels of the last run's end and duration.
-void MostraFimConsolidacao();
 // A text that is a valid time of day "hh:mm".
 bool HoraValida(const QString& hhmm);

@@ -1,8 +1,7 @@
 #include "console/consolidacao.h"
-#include "console/agenda.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
-#include "console/grava_wms_ent_leg.h"
-#include "console/painel_principal.h"
+#include "console/envio/grava_wms_ent_leg.h"
+#include "shared/painel_principal.h"
 #include "shared/conexao_banco.h"
 #include "shared/configuracao.h"
 #include "shared/estado.h"
@@ -10,6 +9,7 @@
 #include "shared/rotinas_sql.h"
 #include "shared/texto.h"
 #include "shared/trata_erro.h"
+#include <QTime>
 
 namespace {
 
@@ -35,13 +35,34 @@ void fechaConexoes() {
     if (G().ConexaoWMS().estaAberta()) G().ConexaoWMS().fecha();
 }
 
+TemposConsolidacao& tempos() {
+    static TemposConsolidacao t;
+    return t;
+}
+
+QString duracao(const QString& inicio, const QString& fim) {
+    const QTime i = QTime::fromString(inicio, QStringLiteral("HH:mm:ss"));
+    const QTime f = QTime::fromString(fim, QStringLiteral("HH:mm:ss"));
+    int s = i.secsTo(f);
+    if (s < 0) s += 24 * 3600;  // the run passed midnight
+    return QTime(0, 0).addSecs(s).toString(QStringLiteral("HH:mm:ss"));
+}
+
 }  // namespace
 
 EtapasConsolidacao& Etapas() { return etapas(); }
 void RestauraEtapas() { etapas() = etapasProntas(); }
+TemposConsolidacao& Tempos() { return tempos(); }
+void ReiniciaTempos() { tempos() = {}; }
 
-bool ChaveBloqueia(const QString& chave) {
-    return BuscaConfiguracao(FormularioPrincipal, chave, 0, 0) == QLatin1String("1");
+void MostraFimConsolidacao() {
+    auto& t = tempos();
+    auto& p = Painel();
+    t.HoraFim = Agora().toString(QStringLiteral("HH:mm:ss"));
+    p.defineTexto(Saida::LBL_ULT_CONSD, QStringLiteral("Ultima consolidação: ") + t.HoraFim);
+    // A run that never opened its connections has no start: the previous duration stays.
+    if (!t.HoraInicio.isEmpty())
+        p.defineTexto(Saida::LBL_TMP, QStringLiteral("Tempo do processo: ") + duracao(t.HoraInicio, t.HoraFim));
 }
 
 void GravaHorarioWms() {
@@ -53,10 +74,11 @@ void GravaHorarioWms() {
 
 void ExecutaConsolidacao() {
     auto& painel = Painel();
+    tempos().HoraInicio.clear();
     try {
         if (!ConectaErp()) return;
         if (!ConectaWms()) return;
-        Agenda().HoraInicio = Agora().toString(QStringLiteral("HH:mm:ss"));
+        tempos().HoraInicio = Agora().toString(QStringLiteral("HH:mm:ss"));
         painel.defineTexto(Saida::LBL_ERRO, QString());
         G().ConexaoWMS().defineTempoLimite(0);
 

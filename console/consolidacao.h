@@ -24,8 +24,15 @@ void RestauraEtapas();
 
 // One consolidation: both connections, the steps in their fixed order, two heartbeat rows.
 void ExecutaConsolidacao();
-// A configuration switch of the run: it blocks only when its value is exactly "1".
-bool ChaveBloqueia(const QString& chave);
 void GravaHorarioWms();
 
-inline const QString FormularioPrincipal = QStringLiteral("Vortelo");
+// When the last run began its steps and when it ended ("hh:mm:ss"; the start is "" for a run
+// that never opened both connections). The run writes them; the tick reads them.
+struct TemposConsolidacao {
+    QString HoraInicio;
+    QString HoraFim;
+};
+TemposConsolidacao& Tempos();
+void ReiniciaTempos();
+// HoraFim and the labels of the last run's end and duration.
+void MostraFimConsolidacao();

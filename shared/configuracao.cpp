@@ -70,3 +70,7 @@ double BuscaEstoque(qint16 CdFilial, double CdProd, qint16, qint16, qint32) {
     }
     return 0;
 }
+
+bool ChaveBloqueia(const QString& chave) {
+    return BuscaConfiguracao(FormularioPrincipal, chave, 0, 0) == QLatin1String("1");
+}

@@ -8,3 +8,8 @@ QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, q
 qint16 FilialDepositoAuxiliar(qint32 CdProd, qint16 CdFilial);
 // A product's available stock in a branch, from the WMS.
 double BuscaEstoque(qint16 CdFilial, double CdProd, qint16 Tipo, qint16 TpEstq, qint32 CdMovOp);
+
+// The form under which the run registers its configuration keys.
+inline const QString FormularioPrincipal = QStringLiteral("Vortelo");
+// A configuration switch of the run: it blocks only when its value is exactly "1".
+bool ChaveBloqueia(const QString& chave);

@@ -1,6 +1,6 @@
 #include "console/ui/frm_vortelo.h"
 #include "console/inicio.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
 #include "shared/numeros.h"

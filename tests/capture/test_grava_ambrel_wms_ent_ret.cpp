@@ -1,5 +1,5 @@
 #include "capture/grava_ambrel_wms_ent_ret.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"

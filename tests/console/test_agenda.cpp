@@ -1,6 +1,6 @@
 #include "console/agenda.h"
 #include "console/consolidacao.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "platform/os/sistema.h"
 #include "shared/estado.h"
 #include "shared/relogio.h"

@@ -1,8 +1,8 @@
 #include "console/agenda.h"
 #include "console/consolidacao.h"
-#include "console/etapa.h"
-#include "console/painel_principal.h"
-#include "console/transacao_log.h"
+#include "shared/etapa.h"
+#include "shared/painel_principal.h"
+#include "shared/transacao_log.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
@@ -114,7 +114,7 @@ TEST_F(Consolidacao, DoisHorariosComVersaoETerminalEConexoesFechadas) {
     EXPECT_FALSE(G().ConexaoERP().estaAberta());
     EXPECT_FALSE(G().ConexaoWMS().estaAberta());
     EXPECT_EQ(G().ConexaoWMS().tempoLimite(), 60);
-    EXPECT_FALSE(Agenda().HoraInicio.isEmpty());
+    EXPECT_FALSE(Tempos().HoraInicio.isEmpty());
     EXPECT_TRUE(Painel().texto(Saida::LBL_ULT_CONSD).startsWith("Ultima consolidação: "));
 }
 
@@ -143,7 +143,7 @@ TEST_F(Consolidacao, SemConexaoNadaRoda) {
     ui.respostasErro = {"CANCELAR"};
     executa();
     EXPECT_TRUE(ordem.isEmpty());
-    EXPECT_TRUE(Agenda().HoraInicio.isEmpty());
+    EXPECT_TRUE(Tempos().HoraInicio.isEmpty());
     EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 0);
 }
 

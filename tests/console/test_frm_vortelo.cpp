@@ -1,6 +1,6 @@
 #include "console/agenda.h"
 #include "console/inicio.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/sistema.h"
 #include "shared/estado.h"

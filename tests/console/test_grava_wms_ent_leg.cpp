@@ -1,5 +1,5 @@
-#include "console/grava_wms_ent_leg.h"
-#include "console/painel_principal.h"
+#include "console/envio/grava_wms_ent_leg.h"
+#include "shared/painel_principal.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"

@@ -1,7 +1,7 @@
 // The main window driving the scheduler: its timer runs real ticks against the databases.
 #include "console/agenda.h"
 #include "console/consolidacao.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/sistema.h"
 #include "shared/estado.h"

@@ -2,13 +2,14 @@
 // is lost, nothing is written twice, and the queues hold exactly what was not yet done.
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "console/consolidacao.h"
-#include "console/grava_wms_ent_leg.h"
-#include "console/painel_principal.h"
+#include "console/envio/grava_wms_ent_leg.h"
+#include "shared/painel_principal.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "support/bases_teste.h"
 #include "support/interacao_roteirizada.h"
+#include "support/reinicio.h"
 #include "support/semeadura.h"
 #include <QFile>
 #include <QProcess>
@@ -46,13 +47,11 @@ protected:
     }
     void TearDown() override {
         os::defineDiretorioPrograma({});
-        ReiniciaPainel();
-        ReiniciaEstado();
+        ReiniciaProcesso();
         TesteComBases::TearDown();
     }
     void reinicia() {
-        ReiniciaEstado();
-        ReiniciaPainel();
+        ReiniciaProcesso();
         G().CodigoEmpresa = 1;
         G().NomeTerminal = "Teste";
     }

@@ -1,13 +1,14 @@
 #pragma once
 #include "console/agenda.h"
 #include "console/consolidacao.h"
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "shared/relogio.h"
 #include "support/bases_teste.h"
 #include "support/interacao_roteirizada.h"
+#include "support/reinicio.h"
 
 // Fresh databases plus fresh process-wide state for the run, its steps and the scheduler: the
 // shared state, the main window's panel, the schedule, the steps, the clock and the Logs folder
@@ -22,17 +23,12 @@ protected:
         DefineRelogio([this] { return agora; });
     }
     void TearDown() override {
-        RestauraEtapas();
         DefineRelogio({});
         os::defineDiretorioPrograma({});
         reiniciaTudo();
         TesteComBases::TearDown();
     }
-    static void reiniciaTudo() {
-        ReiniciaEstado();
-        ReiniciaPainel();
-        ReiniciaAgenda();
-    }
+    static void reiniciaTudo() { ReiniciaProcesso(); }
     void conecta() {
         ASSERT_TRUE(ConectaErp());
         ASSERT_TRUE(ConectaWms());

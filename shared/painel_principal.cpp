@@ -1,4 +1,4 @@
-#include "console/painel_principal.h"
+#include "shared/painel_principal.h"
 #include "shared/numeros.h"
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "console/painel_principal.h"
-#include "console/transacao_log.h"
+#include "shared/painel_principal.h"
+#include "shared/transacao_log.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"

@@ -1,6 +1,6 @@
-#include "console/etapa.h"
-#include "console/painel_principal.h"
-#include "console/transacao_log.h"
+#include "shared/etapa.h"
+#include "shared/painel_principal.h"
+#include "shared/transacao_log.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
 
