@@ -15,16 +15,6 @@
 namespace {
 std::unique_ptr<EstadoAgenda> agenda = std::make_unique<EstadoAgenda>();
 
-const QString SecaoOutros = QStringLiteral("Outros Parametros");
-
-QString leOutros(const char* chave) { return LeIni(SecaoOutros, QString::fromLatin1(chave), G().CaminhoIni); }
-
-// A value that does not fit a 32-bit code reads as 0 ("not given"), which the tick handles.
-qint32 inteiro32(double v) {
-    const double r = std::round(v);
-    if (r > std::numeric_limits<qint32>::max() || r < std::numeric_limits<qint32>::min()) return 0;
-    return qint32(r);
-}
 
 QTime comoHora(const QString& hhmm) { return QTime::fromString(hhmm, QStringLiteral("HH:mm")); }
 int horaDe(const QString& hhmm) { return int(ValorNumerico(hhmm.section(QLatin1Char(':'), 0, 0))); }
@@ -65,7 +55,7 @@ void TickAgendador() {
     try {
         ConectaErp();
 
-        const double ajuste = ValorNumerico(leOutros("Desabilitar Integracao Ajuste"));
+        const double ajuste = ValorNumerico(LeOutrosParametros(QStringLiteral("Desabilitar Integracao Ajuste")));
         p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE, QString());
         if (ajuste == 0)
             p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE, QStringLiteral("Integração de inventário habilitada"));
@@ -73,8 +63,8 @@ void TickAgendador() {
             p.defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE,
                           QStringLiteral("Integração de inventário habilitada por diferença detectada"));
 
-        p.DepositoMonitorado = inteiro32(ValorNumerico(leOutros("CdDeposMonitorar")));
-        p.FilialDepositoWms = inteiro32(ValorNumerico(leOutros("Filial Integra Wms")));
+        p.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
+        p.FilialDepositoWms = LeOutrosParametrosInteiro(QStringLiteral("Filial Integra Wms"));
         if (p.FilialDepositoWms == 0) {
             MsgInformacao(QStringLiteral("Filial de integração WMS não informado no arquivo vortelo.INI\r\n"
                                          "Coloque no caminho: \r\n [Outros Prametros]\r\n"
@@ -94,7 +84,7 @@ void TickAgendador() {
 
         // A typed time that is not a time of day never starts a run; it stays for the operator to mend.
         const QString agendada = p.horaEsperada();
-        if (ValorNumerico(leOutros("Nao Consolidar")) == 0 && HoraValida(agendada) &&
+        if (ValorNumerico(LeOutrosParametros(QStringLiteral("Nao Consolidar"))) == 0 && HoraValida(agendada) &&
             ConsolidacaoDevida(a.HoraAtual, agendada)) {
             p.defineImportarHabilitado(false);
             p.defineConsolidando(true);

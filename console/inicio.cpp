@@ -5,12 +5,11 @@
 #include "shared/interacao.h"
 #include "shared/numeros.h"
 #include "shared/trata_erro.h"
+#include "shared/texto.h"
 #include <QStringList>
 #include <cmath>
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
-
 // Words that stay in lower case in a workstation name, wherever they stand.
 bool palavraMenor(const QString& p) {
     static const QStringList menores = {QStringLiteral("de"), QStringLiteral("da"), QStringLiteral("do"),
@@ -67,7 +66,7 @@ QString MensagemIntervaloInvalido() {
 }
 
 float LeIntervaloMinutos() {
-    const QString texto = LeIni(SecaoOutrosParametros, QStringLiteral("Intervalo"), IniInicio);
+    const QString texto = LeOutrosParametros(QStringLiteral("Intervalo"), IniInicio);
     if (texto.trimmed().isEmpty()) return 30.0f;
     const float minutos = static_cast<float>(ValorNumerico(texto));
     // A value beyond single precision is as useless as a text.
@@ -81,7 +80,7 @@ QString MascaraPedidoWms(double QuantidadeDigitos) {
 }
 
 QString LeMascaraPedidoWms() {
-    const QString texto = LeIni(SecaoOutrosParametros, QStringLiteral("Quantidade digitos pedido"), IniInicio);
+    const QString texto = LeOutrosParametros(QStringLiteral("Quantidade digitos pedido"), IniInicio);
     if (!EhNumerico(texto)) encerraPorConfiguracao(MensagemDigitosPedidoAusente());
     const double digitos = ValorNumerico(texto);
     if (digitos < 0 || std::nearbyint(digitos) > MaximoDigitosPedido)

@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/conexao_banco.h"
 #include <QString>
 #include <QTime>
 
@@ -16,7 +17,6 @@ QString NomeComputador();
 
 // The INI file and section of the start-up settings; the bare name is looked up in the Windows folder.
 inline const QString IniInicio = QStringLiteral("Vortelo.ini");
-inline const QString SecaoOutrosParametros = QStringLiteral("Outros Parametros");
 
 // "Intervalo": minutes between consolidations; empty or missing gives 30 (the half-hour slot rule).
 // A text that is not a number ends the program after a message.

@@ -5,6 +5,8 @@
 #include "shared/trata_erro.h"
 #include "platform/os/ini.h"
 #include "platform/os/sistema.h"
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString SecaoPadrao = QStringLiteral("Banco de Dados");
@@ -14,6 +16,16 @@ QString DiretorioWindows() { return os::diretorioWindows(); }
 
 QString LeIni(const QString& Secao, const QString& Chave, const QString& Arquivo) {
     return os::leValorIni(Arquivo, Secao, Chave, QString(), 128);
+}
+
+QString LeOutrosParametros(const QString& Chave, const QString& Arquivo) {
+    return LeIni(SecaoOutrosParametros, Chave, Arquivo.isEmpty() ? G().CaminhoIni : Arquivo);
+}
+
+qint32 LeOutrosParametrosInteiro(const QString& Chave, const QString& Arquivo) {
+    const double r = std::round(ValorNumerico(LeOutrosParametros(Chave, Arquivo)));
+    if (r > std::numeric_limits<qint32>::max() || r < std::numeric_limits<qint32>::min()) return 0;
+    return qint32(r);
 }
 
 QString MontaStringConexao(const QString& NomeBanco, const QString& Usuario, const QString& Senha,

@@ -13,6 +13,13 @@ bool ConectaWms();
 QString LeIni(const QString& Secao, const QString& Chave, const QString& Arquivo);
 QString DiretorioWindows();
 
+// The section of the run settings, and one reader for its keys: from `Arquivo`, else from CaminhoIni
+// (the file the last connection was opened from).
+inline const QString SecaoOutrosParametros = QStringLiteral("Outros Parametros");
+QString LeOutrosParametros(const QString& Chave, const QString& Arquivo = {});
+// The key's numeric value rounded; a value beyond 32 bits reads as 0, "not given".
+qint32 LeOutrosParametrosInteiro(const QString& Chave, const QString& Arquivo = {});
+
 // The connection string for the given keys, exactly as the provider expects it.
 QString MontaStringConexao(const QString& NomeBanco, const QString& Usuario, const QString& Senha,
                            const QString& Servidor);

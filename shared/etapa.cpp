@@ -1,21 +1,36 @@
 #include "shared/etapa.h"
-#include "shared/painel_principal.h"
-#include "shared/transacao_log.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
+#include "shared/painel_principal.h"
+#include "shared/transacao_log.h"
 
 bool Etapa::executa(const std::function<bool()>& corpo) {
+    // An entry names the step's own statements, never one left by whatever ran before it.
+    G().UltimoSQL.clear();
+    bool resultado = false;
     try {
-        return corpo();
+        resultado = corpo();
+    } catch (const Desistencia&) {
+        desfazAbertas();
     } catch (const db::ErroBanco& e) {
-        for (auto& t : transacoes_)
-            if (t->aberta()) {
-                ControlaTransacao(Desfazer, t->abertaErp, t->abertaWms);
-                t->abertaErp = t->abertaWms = false;
-            }
-        RegistraErroEtapa(tag_, QString::number(e.numero()) + QStringLiteral(" - ") + e.descricao(), G().UltimoSQL);
+        const QString ultimaSql = G().UltimoSQL;
+        desfazAbertas();
+        RegistraErroEtapa(tag_, QString::number(e.numero()) + QStringLiteral(" - ") + e.descricao(), ultimaSql);
         return false;
     }
+    fim();
+    return resultado;
+}
+
+void Etapa::exige(bool ok) {
+    if (!ok) throw Desistencia{};
+}
+
+void Etapa::exigeConsulta() { exige(!G().UltimaConsultaFalhou); }
+
+void Etapa::desfazAbertas() {
+    for (auto& t : transacoes_)
+        if (t->aberta()) desfaz(*t);
 }
 
 void Etapa::inicio(const QString& frase) {
@@ -30,6 +45,7 @@ void Etapa::processando(const QString& frase, int total) {
     auto& p = Painel();
     p.defineProgresso(0, total);
     p.defineTexto(Saida::LBL_INF, frase);
+    p.defineTexto(Saida::LBL_NR_REGISTRO, QString());
 }
 
 void Etapa::registro(int posicao) {
@@ -72,25 +88,30 @@ void Etapa::inicia(Transacao& t) {
     if (t.wms) t.abertaWms = ControlaTransacao(Iniciar, false, true);
 }
 
-void Etapa::confirma(Transacao& t) {
-    ControlaTransacao(Confirmar, t.erp, t.wms);
-    t.abertaErp = t.abertaWms = false;
+void Etapa::confirmaLado(Transacao& t, bool erp) {
+    bool& aberta = erp ? t.abertaErp : t.abertaWms;
+    if (!(erp ? t.erp : t.wms)) return;
+    ControlaTransacao(Confirmar, erp, !erp);
+    aberta = false;
 }
 
-void Etapa::desfaz(Transacao& t) {
-    ControlaTransacao(Desfazer, t.erp, t.wms);
-    t.abertaErp = t.abertaWms = false;
+void Etapa::confirma(Transacao& t) {
+    confirmaLado(t, true);
+    confirmaLado(t, false);
 }
 
 void Etapa::confirmaWmsPrimeiro(Transacao& t) {
     // The WMS side first: if the process dies between the two commits, the ERP queue still holds
     // the rows and the WMS's existence check makes sending them again harmless.
-    if (t.wms) {
-        ControlaTransacao(Confirmar, false, true);
-        t.abertaWms = false;
-    }
-    if (t.erp) {
-        ControlaTransacao(Confirmar, true, false);
-        t.abertaErp = false;
-    }
+    confirmaLado(t, false);
+    confirmaLado(t, true);
+}
+
+void Etapa::desfaz(Transacao& t) {
+    // Only what the server still holds open: a lost link took its transaction with it, and a
+    // side that already committed has nothing to undo.
+    const bool erp = t.abertaErp && G().ConexaoERP().emTransacao();
+    const bool wms = t.abertaWms && G().ConexaoWMS().emTransacao();
+    t.abertaErp = t.abertaWms = false;
+    ControlaTransacao(Desfazer, erp, wms);
 }

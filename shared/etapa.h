@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The frame every consolidation step follows: the status outputs, the row loop, the transactions
@@ -22,26 +23,40 @@ public:
 
     // Runs the step's body under the error handler. An error of the body rolls back every open
     // transaction, is logged with the tag and gives false; an error of the handler itself (a roll
-    // back that fails) is not caught: it reaches the run.
+    // back that fails) is not caught: it reaches the run. A unit of work the body gives up (below)
+    // is rolled back without a log entry and gives false too. The status is cleared at every end.
     bool executa(const std::function<bool()>& corpo);
+
+    // Ends the unit of work when a write returned False: rolled back, no log entry, the queues
+    // intact. Returns only when `ok`.
+    void exige(bool ok);
+    // The same when the last check (ExecutaConsulta, BuscaValorCampo) failed: a failed check is no
+    // answer, and taking it as "not found" would drop or double work.
+    void exigeConsulta();
 
     // Status outputs.
     void inicio(const QString& frase);                     // what the step looks up
     void processando(const QString& frase, int total);     // what it does, with the row count
     void registro(int posicao);                            // "Processando registro.: i de n", yield
     void avanca();                                         // progress + 1, percentage, yield
-    void fim();                                            // everything cleared
     void item(const QString& texto);                       // LBL_LENDO_PRODUTO
+    void fim();                                            // everything cleared (executa does it)
     int total() const { return total_; }
 
     // Transactions through ControlaTransacao; the frame remembers them for its error handler.
     Transacao& transacao(bool erp, bool wms);
     void inicia(Transacao& t);
+    // Each side's flag is cleared as soon as that side has committed, so a failure of the second
+    // commit rolls back only what is still open.
     void confirma(Transacao& t);   // ERP first, then WMS
     void confirmaWmsPrimeiro(Transacao& t);
     void desfaz(Transacao& t);
 
 private:
+    struct Desistencia {};
+    void desfazAbertas();
+    void confirmaLado(Transacao& t, bool erp);
+
     QString tag_;
     int total_ = 0;
     bool usouItem_ = false;

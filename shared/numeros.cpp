@@ -46,3 +46,12 @@ QString NumeroSql(double valor) {
     t.truncate(fim);
     return t;
 }
+
+QString CampoNumeroSql(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: return NumeroSql(double(v.toLongLong()));
+    case QMetaType::Double: return NumeroSql(v.toDouble());
+    default: return NumeroSql(ValorNumerico(v.toString()));
+    }
+}

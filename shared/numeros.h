@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 // The numeric value of a text read up to the first character that is not part of a number
 // ("12ab" gives 12, "" gives 0), blanks before it ignored.
@@ -8,3 +9,6 @@ double ValorNumerico(const QString& texto);
 bool EhNumerico(const QString& texto);
 // A number written for SQL: a point as separator, no thousands separator, whatever the locale.
 QString NumeroSql(double valor);
+// A number read from the database, for SQL: whole and real values go straight, without the trip
+// through text (which gives the same value); anything else is read as text.
+QString CampoNumeroSql(const QVariant& valor);

@@ -4,14 +4,13 @@
 #include "shared/interacao.h"
 #include "shared/numeros.h"
 #include "shared/trata_erro.h"
+#include "shared/texto.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // "", "''", "##", "NULL" and nulls stand for "no value": the column is left to its default.
 bool semValor(const QString& s) {
@@ -105,13 +104,49 @@ QString TextoInsert(const QString& Tabela, const QVariantList& Colunas, const QV
     return sql;
 }
 
-bool GravaRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores, bool, int UsaWms) {
-    G().UltimoSQL = TextoInsert(Tabela, Colunas, Valores);
+namespace {
+bool gravaTexto(const QString& sql, const QVariantList& parametros, int UsaWms) {
+    G().UltimoSQL = sql;
     erp().defineTempoLimite(0);
     db::Conexao& c = ConexaoPorFlag(UsaWms);
-    c.executa(G().UltimoSQL);
+    c.executa(sql, parametros);
     verificaListaErros(c);
     return true;
+}
+}  // namespace
+
+bool GravaRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores, bool, int UsaWms) {
+    return gravaTexto(TextoInsert(Tabela, Colunas, Valores), {}, UsaWms);
+}
+
+bool GravaRegistro(const QString& Tabela, const QStringList& Colunas, const QVariantList& Valores, int UsaWms) {
+    QStringList nomes, marcas;
+    QVariantList valores;
+    for (int i = 0; i < Colunas.size(); ++i) {
+        const QVariant v = Valores.value(i);
+        if (i > 0 && v.isNull()) continue;
+        nomes << Colunas[i];
+        marcas << QStringLiteral("?");
+        valores << v;
+    }
+    return gravaTexto(QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(') + nomes.join(QLatin1Char(',')) +
+                          QStringLiteral(") Values (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                      valores, UsaWms);
+}
+
+QString TextoLiteralLike(const QString& Texto) {
+    QString r;
+    r.reserve(Texto.size() + 4);
+    for (const QChar c : Texto) {
+        if (c == u'\\' || c == u'%' || c == u'_' || c == u'[') r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+void ExecutaComando(const QString& Sql, int UsaWms) {
+    G().UltimoSQL = Sql;
+    ConexaoPorFlag(UsaWms).executa(Sql);
 }
 
 bool GravaRegistrosLote(const QString& Tabela, const QStringList& Colunas, const QStringList& Linhas, int UsaWms) {
@@ -183,25 +218,35 @@ QString TextoConsulta(const QString& Tabela, const QString& Campos, const QStrin
 
 bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Campos, const QString& Criterio,
                      const QString& Ordem, int UsaWms, int SemBloqueio, int SemTempoLimite) {
+    return ExecutaConsulta(Rs, Tabela, Campos, Criterio, QVariantList(), Ordem, UsaWms, SemBloqueio, SemTempoLimite);
+}
+
+bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Campos, const QString& Criterio,
+                     const QVariantList& Parametros, const QString& Ordem, int UsaWms, int SemBloqueio,
+                     int SemTempoLimite) {
     G().UltimoSQL = TextoConsulta(Tabela, Campos, Criterio, Ordem, SemBloqueio != 0);
     G().UltimaConsultaFalhou = false;
     const QString sql = G().UltimoSQL;
     erp().defineTempoLimite(SemTempoLimite ? 0 : 500);
     db::Conexao& c = ConexaoPorFlag(UsaWms);
+    const bool emTransacao = c.emTransacao();
     bool ok = false;
     int perdidas = 0;
     for (;;) {
         try {
             if (UsaWms) c.defineTempoLimite(500);
-            Rs = c.executa(sql);
+            Rs = c.executa(sql, Parametros);
             ok = true;
             break;
         } catch (const db::ErroBanco& e) {
-            if (e.numero() == db::erro::ConexaoPerdida && ++perdidas <= TentativasSilenciosas) {
+            const bool perdida = e.numero() == db::erro::ConexaoPerdida;
+            if (perdida && (emTransacao || ++perdidas <= TentativasSilenciosas)) {
                 Aguarda(1);
                 QString arquivo = UsaWms ? QStringLiteral("Vortelo.ini") : QString();
                 QString secao = UsaWms ? QStringLiteral("WMS") : QString();
                 ConectaBanco(c, arquivo, secao, QString());
+                // The transaction went with the link: the caller must end its unit of work.
+                if (emTransacao) break;
                 continue;
             }
             // A link that stays away, or any other error: the operator decides.
@@ -219,11 +264,16 @@ bool ExecutaConsulta(db::Recordset& Rs, const QString& Tabela, const QString& Ca
 }
 
 QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms) {
+    return BuscaValorCampo(Tabela, Campo, Criterio, QVariantList(), UsaWms);
+}
+
+QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Criterio,
+                         const QVariantList& Parametros, int UsaWms) {
     G().UltimoSQL = QStringLiteral("Select ") + Campo + QStringLiteral(" From ") + Tabela + QStringLiteral(" Where ") +
                     Criterio;
     G().UltimaConsultaFalhou = false;
     try {
-        db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL);
+        db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL, Parametros);
         if (rs.contagem() > 0 && !rs.campo(0).isNull()) return rs.campo(0);
     } catch (const db::ErroBanco& e) {
         G().UltimaConsultaFalhou = true;

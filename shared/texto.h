@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+// The line end of every text the program composes (messages, log entries, batched statements).
+inline const QString CRLF = QStringLiteral("\r\n");
+
 // The digits of a text, in order.
 QString SomenteNumeros(const QString& Texto);
 // The characters of a text that are not digits, in order.

@@ -6,12 +6,10 @@
 #include "shared/numeros.h"
 #include "shared/relogio.h"
 #include "shared/trata_erro.h"
+#include "shared/texto.h"
 #include <QDir>
 #include <QFile>
 
-namespace {
-const QString CRLF = QStringLiteral("\r\n");
-}
 
 bool ControlaTransacao(unsigned char Acao, bool Erp, bool UsaWms) {
     auto& g = G();
@@ -57,7 +55,7 @@ QString ArquivoLogDoDia() {
 }
 
 void LogSistema(const QString& DsOperacao) {
-    if (qRound(ValorNumerico(LeIni(QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), G().CaminhoIni))) == 0)
+    if (LeOutrosParametrosInteiro(QStringLiteral("Gerar Log Consulta")) == 0)
         return;
     QFile arquivo(ArquivoLogDoDia());
     const QDateTime agora = Agora();

@@ -1,10 +1,8 @@
 #include "shared/trata_erro.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
+#include "shared/texto.h"
 
-namespace {
-const QString CRLF = QStringLiteral("\r\n");
-}
 
 QString TextoVersao() {
     return QStringLiteral("Versão %1.%2.%3").arg(VORTELO_VERSAO_MAIOR).arg(VORTELO_VERSAO_MENOR).arg(VORTELO_VERSAO_REVISAO);
@@ -32,7 +30,9 @@ bool TrataErro(const db::ErroInfo& erro, bool, bool, bool DesfazErp) {
     DadosDialogoErro d;
     try {
         d.titulo = erro.origem;
-        if (DesfazErp) G().ConexaoERP().desfazTransacao();
+        // Only what is open: after a failed begin or a lost link there is nothing to roll back, and
+        // asking would end the program below.
+        if (DesfazErp && G().ConexaoERP().emTransacao()) G().ConexaoERP().desfazTransacao();
         d.explicacao = ExplicacaoErro(erro.numero);
         d.detalhe = QString::number(erro.numero) + QStringLiteral(" - ") + erro.descricao;
         d.ultimoSql = G().UltimoSQL;

@@ -48,16 +48,6 @@ const Tipo TransfRequisicao{QStringLiteral("REQ_LIB.CD_REQ AS NR_NF"),
 const Tipo TelaEstoque{QStringLiteral("ENT_WMS.CD_CTR AS NR_NF"),
                        QStringLiteral(" INNER JOIN EST_WMS_ENT_VORTELO_EST_WMS_ENT ENT_WMS ON EST_WMS_ENT.CD_PED_WMS = ENT_WMS.CD_PED_WMS")};
 
-QString numero(const QVariant& v) {
-    // Numbers from the database skip the round trip through text, which gives the same value.
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: return NumeroSql(double(v.toLongLong()));
-    case QMetaType::Double: return NumeroSql(v.toDouble());
-    default: return NumeroSql(ValorNumerico(v.toString()));
-    }
-}
-
 // The ENT_LEG row of one source row, as SQL literals.
 void preencheLinha(const db::Recordset& rs, qint64 pedido, const QString& lote) {
     auto& g = G();
@@ -69,14 +59,14 @@ void preencheLinha(const db::Recordset& rs, qint64 pedido, const QString& lote) 
                         QStringLiteral("DT_FABRIC"),   QStringLiteral("DT_VALID")};
     g.ValoresGravacao = {
         QStringLiteral("%1").arg(pedido, 7, 10, QLatin1Char('0')),
-        numero(rs.campo(QStringLiteral("CD_PROD"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("CD_PROD"))),
         TextoSql(lote.left(20)),
         TextoSql(RemoveAcentos(rs.texto(QStringLiteral("DS_PROD")).left(40))),
-        numero(rs.campo(QStringLiteral("QT_PROD"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("QT_PROD"))),
         TextoSql(rs.texto(QStringLiteral("CD_BARRA")).trimmed()),
-        numero(rs.campo(QStringLiteral("CD_FABRIC"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("CD_FABRIC"))),
         QLatin1Char('\'') + QStringLiteral("%1").arg(documento, 6, 10, QLatin1Char('0')) + QLatin1Char('\''),
-        numero(rs.campo(QStringLiteral("CD_DEST_ORIG"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("CD_DEST_ORIG"))),
         QLatin1Char('\'') + rs.texto(QStringLiteral("NM_DEST_ORIG")).left(50).remove(QLatin1Char('\'')) + QLatin1Char('\''),
         QStringLiteral("0"),
         DataSQL(rs.campo(QStringLiteral("DT_EMI_DOC"))),
@@ -111,7 +101,7 @@ bool ExisteItemEntLeg(const QString& Pedido, qint32 CdProd, const QString& Lote)
     g.CriterioConsulta = QStringLiteral("PEDIDO = '") + Pedido + QStringLiteral("' AND COD_PROD  = ") + QString::number(CdProd) +
                          QStringLiteral(" AND LOTE  = ") + TextoSql(Lote);
     db::Recordset rs;
-    return ExecutaConsulta(rs, g.TabelaConsulta, g.CamposConsulta, g.CriterioConsulta, QString(), 1);
+    return ExecutaConsulta(rs, g.TabelaConsulta, g.CamposConsulta, g.CriterioConsulta, QString(), BancoWms);
 }
 
 bool GravaWmsEntLeg() {
@@ -122,13 +112,12 @@ bool GravaWmsEntLeg() {
         auto& soWms = etapa.transacao(false, true);
         auto procedimento = [&] {
             etapa.inicia(soWms);
-            g.ConexaoWMS().executa(QStringLiteral("EXECUTE P_TRANSF_ENT_LEG_ENTRADA"));
+            ExecutaComando(QStringLiteral("EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), BancoWms);
             etapa.confirma(soWms);
         };
         procedimento();
 
-        painel.DepositoMonitorado =
-            qint32(qRound(ValorNumerico(LeIni(QStringLiteral("Outros Parametros"), QStringLiteral("CdDeposMonitorar"), g.CaminhoIni))));
+        painel.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
         etapa.inicio(QStringLiteral("Processando entradas no Ambrel..."));
 
         const bool fornecedor = !ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS"));
@@ -136,58 +125,43 @@ bool GravaWmsEntLeg() {
         const bool telaEstoque = !ChaveBloqueia(QStringLiteral("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS"));
         QString campos;
         const QString tabela = ConsultaEntradas(fornecedor, transferencia, telaEstoque, painel.DepositoMonitorado, &campos);
-        if (!tabela.isEmpty()) {
-            auto& rs = g.RecordsetCompartilhado;
-            if (ExecutaConsulta(rs, tabela, campos, QString(), QStringLiteral("CD_PED_WMS"), 0, 1, 1)) {
-                etapa.processando(QStringLiteral("Enviando entradas para WMS..."), rs.contagem());
-                painel.defineTexto(Saida::LBL_NR_REGISTRO, QString());
-                auto& ambos = etapa.transacao(true, true);
-                qint64 pedidoAtual = 0;
-                int pedidos = 0;
-                bool tudo = false;
-                for (int i = 1; !rs.eof(); ++i) {
-                    etapa.registro(i);
-                    const qint64 pedido = qint64(ValorNumerico(rs.texto(QStringLiteral("CD_PED_WMS"))));
-                    if (pedido != pedidoAtual) {
-                        pedidoAtual = pedido;
-                        if (++pedidos > PedidosPorTransacao) {
-                            etapa.confirmaWmsPrimeiro(ambos);
-                            pedidos = 1;
-                        }
-                    }
-                    if (!ambos.aberta()) {
-                        etapa.inicia(ambos);
-                        tudo = true;
-                    }
-                    QString lote = rs.texto(QStringLiteral("LOTE"));
-                    if (lote.trimmed().isEmpty()) lote = QStringLiteral("ND");
-                    const QString textoPedido = QString::number(pedido);
-                    const bool existe = ExisteItemEntLeg(textoPedido, rs.campo(QStringLiteral("CD_PROD")).toInt(), lote.left(20));
-                    // A failed check is not a "no": writing then could double the item.
-                    if (g.UltimaConsultaFalhou) {
-                        tudo = false;
-                        break;
-                    }
-                    if (!existe) {
-                        preencheLinha(rs, pedido, lote);
-                        GravaRegistro(QStringLiteral("ENT_LEG"), g.CamposGravacao, g.ValoresGravacao, false, 1);
-                    }
-                    if (!ExcluiRegistro(QStringLiteral("EST_WMS_ENT_PEND"), QStringLiteral("CD_PED_WMS = ") + textoPedido, false, 0)) {
-                        tudo = false;
-                        break;
-                    }
-                    etapa.avanca();
-                    rs.moveProximo();
-                }
-                if (tudo) {
+        if (tabela.isEmpty()) return true;
+        auto& rs = g.RecordsetCompartilhado;
+        if (!ExecutaConsulta(rs, tabela, campos, QString(), QStringLiteral("CD_PED_WMS"), BancoErp, LeituraSemBloqueio,
+                             SemLimiteDeTempo))
+            return true;
+
+        etapa.processando(QStringLiteral("Enviando entradas para WMS..."), rs.contagem());
+        auto& ambos = etapa.transacao(true, true);
+        qint64 pedidoAtual = 0;
+        int pedidos = 0;
+        for (int i = 1; !rs.eof(); ++i) {
+            etapa.registro(i);
+            const qint64 pedido = qint64(ValorNumerico(rs.texto(QStringLiteral("CD_PED_WMS"))));
+            if (pedido != pedidoAtual) {
+                pedidoAtual = pedido;
+                if (++pedidos > PedidosPorTransacao) {
                     etapa.confirmaWmsPrimeiro(ambos);
-                    procedimento();
-                } else if (ambos.aberta()) {
-                    etapa.desfaz(ambos);
+                    pedidos = 1;
                 }
             }
+            if (!ambos.aberta()) etapa.inicia(ambos);
+            QString lote = rs.texto(QStringLiteral("LOTE"));
+            if (lote.trimmed().isEmpty()) lote = QStringLiteral("ND");
+            const QString textoPedido = QString::number(pedido);
+            const bool existe = ExisteItemEntLeg(textoPedido, rs.campo(QStringLiteral("CD_PROD")).toInt(), lote.left(20));
+            etapa.exigeConsulta();
+            if (!existe) {
+                preencheLinha(rs, pedido, lote);
+                GravaRegistro(QStringLiteral("ENT_LEG"), g.CamposGravacao, g.ValoresGravacao, false, BancoWms);
+            }
+            etapa.exige(ExcluiRegistro(QStringLiteral("EST_WMS_ENT_PEND"), QStringLiteral("CD_PED_WMS = ") + textoPedido, false,
+                                       BancoErp));
+            etapa.avanca();
+            rs.moveProximo();
         }
-        etapa.fim();
+        etapa.confirmaWmsPrimeiro(ambos);
+        procedimento();
         return true;
     });
 }

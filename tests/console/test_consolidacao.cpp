@@ -230,6 +230,115 @@ TEST_F(Moldura, ConfirmaWmsPrimeiroEErpQueFalhaNaoDesfazWms) {
     EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 1);
 }
 
+TEST_F(Moldura, UnidadeAbandonadaDesfazSemRegistrarELimpaStatus) {
+    // A False write and a failed check end the unit of work the same way.
+    for (bool consulta : {false, true}) {
+        ASSERT_TRUE(ConectaErp());
+        ASSERT_TRUE(ConectaWms());
+        Etapa etapa("GravaTeste");
+        auto& ambos = etapa.transacao(true, true);
+        bool depois = false;
+        const bool r = etapa.executa([&] {
+            etapa.inicia(ambos);
+            etapa.processando("Capturando...", 2);
+            etapa.registro(1);
+            GravaRegistro("PRC_EMP", {"CD_EMP"}, {"7"}, false, 0);
+            GravaRegistro("TBFABRICANTE", {"CDFABRICANTE"}, {"7"}, false, 1);
+            if (consulta) {
+                db::Recordset rs;
+                ui.respostasErro = {"CANCELAR"};
+                ExecutaConsulta(rs, "TABELA_AUSENTE", "A", "", "", 1);
+                etapa.exigeConsulta();
+            } else {
+                etapa.exige(ExcluiRegistro("TABELA_AUSENTE", "", false, 0));
+            }
+            depois = true;
+            return true;
+        });
+        EXPECT_FALSE(r) << consulta;
+        EXPECT_FALSE(depois) << "the body stops at the failure";
+        EXPECT_FALSE(ambos.aberta());
+        EXPECT_FALSE(G().ConexaoERP().emTransacao());
+        EXPECT_FALSE(G().ConexaoWMS().emTransacao());
+        EXPECT_EQ(contaLinhas(Tipo::Erp, "PRC_EMP"), 0) << consulta;
+        EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 0) << consulta;
+        EXPECT_EQ(Painel().texto(Saida::TXT_LOG), "") << "no log entry";
+        for (Saida s : {Saida::LBL_INF, Saida::LBL_NR_REGISTRO, Saida::LBL_PERC}) EXPECT_EQ(Painel().texto(s), "");
+    }
+}
+
+TEST_F(Moldura, SegundoCommitQueFalhaDeixaOPrimeiroERegistraOErroReal) {
+    ASSERT_TRUE(ConectaErp());
+    ASSERT_TRUE(ConectaWms());
+    G().ConexaoWMS().defineFalha([](db::Conexao::Operacao op, const QString&, int) -> std::optional<db::ErroBanco> {
+        if (op == db::Conexao::Operacao::Confirmacao) return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "commit recusado");
+        return std::nullopt;
+    });
+    Etapa etapa("GravaTeste");
+    auto& ambos = etapa.transacao(true, true);
+    bool r = true;
+    ASSERT_NO_THROW(r = etapa.executa([&] {
+        etapa.inicia(ambos);
+        GravaRegistro("PRC_EMP", {"CD_EMP"}, {"7"}, false, 0);
+        GravaRegistro("TBFABRICANTE", {"CDFABRICANTE"}, {"7"}, false, 1);
+        etapa.confirma(ambos);
+        return true;
+    })) << "the committed ERP side is not rolled back, so nothing reaches the run";
+    EXPECT_FALSE(r);
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "PRC_EMP"), 1) << "the ERP committed first";
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 0);
+    EXPECT_FALSE(G().ConexaoWMS().emTransacao());
+    const QString log = Painel().texto(Saida::TXT_LOG);
+    EXPECT_TRUE(log.contains(QString("\r\n%1 - commit recusado\r\n").arg(db::erro::Integridade))) << log.toStdString();
+    EXPECT_TRUE(log.contains("Última SQL = Insert Into TBFABRICANTE(CDFABRICANTE) Values (7)\r\n")) << log.toStdString();
+}
+
+TEST_F(Moldura, EntradaNomeiaSoAsInstrucoesDaPropriaEtapa) {
+    ASSERT_TRUE(ConectaErp());
+    ASSERT_TRUE(ConectaWms());
+    // Left by the run's configuration lookup before the step.
+    G().UltimoSQL = "Insert Into GLB_CHAVE_FRM(CD_FRM,CD_CHAVE) Values (1,'X')";
+    Etapa etapa("GravaTeste");
+    EXPECT_FALSE(etapa.executa([] {
+        ExecutaComando("EXECUTE P_QUE_NAO_EXISTE", 1);
+        return true;
+    }));
+    const QString log = Painel().texto(Saida::TXT_LOG);
+    EXPECT_TRUE(log.contains("Última SQL = EXECUTE P_QUE_NAO_EXISTE\r\n")) << log.toStdString();
+    EXPECT_FALSE(log.contains("GLB_CHAVE_FRM"));
+}
+
+TEST_F(Moldura, LinkPerdidoNaTransacaoNaoDeixaMeiaUnidade) {
+    // The WMS link drops in the middle of a unit of work on both databases: the ERP side is rolled
+    // back, the WMS one went with the link, and rolling that back is not an error.
+    for (int wms : {0, 1}) {
+        ASSERT_TRUE(ConectaErp());
+        ASSERT_TRUE(ConectaWms());
+        Etapa etapa("GravaTeste");
+        auto& ambos = etapa.transacao(true, true);
+        bool depois = false;
+        EXPECT_FALSE(etapa.executa([&] {
+            etapa.inicia(ambos);
+            GravaRegistro("PRC_EMP", {"CD_EMP"}, {"7"}, false, 0);
+            GravaRegistro("TBFABRICANTE", {"CDFABRICANTE"}, {"7"}, false, 1);
+            ConexaoPorFlag(wms).corta();
+            db::Recordset rs;
+            ExecutaConsulta(rs, "PRC_EMP", "CD_EMP", "", "", wms);
+            etapa.exigeConsulta();
+            depois = true;
+            GravaRegistro("PRC_EMP", {"CD_EMP"}, {"8"}, false, 0);
+            return true;
+        }));
+        EXPECT_FALSE(depois) << wms;
+        EXPECT_EQ(contaLinhas(Tipo::Erp, "PRC_EMP"), 0) << wms;
+        EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 0) << wms;
+        EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 0);
+        EXPECT_EQ(Painel().texto(Saida::TXT_LOG), "");
+        G().ConexaoERP().fecha();
+        G().ConexaoWMS().fecha();
+    }
+}
+
 TEST_F(Moldura, SaidasDeStatus) {
     Etapa etapa("GravaTeste");
     etapa.inicio("Consultando...");

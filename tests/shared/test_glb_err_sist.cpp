@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -440,9 +441,16 @@ TEST_F(InteracaoRealDeathTest, AbortarEncerraSemVoltar) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(InteracaoRealDeathTest, DesfazErpSemTransacaoMostraFalhaGeralEEncerra) {
+TEST_F(InteracaoRealDeathTest, DesfazErpQueFalhaMostraFalhaGeralEEncerra) {
     EXPECT_EXIT(
         {
+            // An open ERP transaction whose link is gone: the roll back itself fails.
+            QTemporaryDir pasta;
+            QFile(pasta.filePath("t.db")).open(QIODevice::WriteOnly);
+            G().ConexaoERP().abre(QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=") + pasta.filePath("t.db") +
+                                  QStringLiteral(";Data Source=sqlite"));
+            G().ConexaoERP().iniciaTransacao();
+            G().ConexaoERP().corta();
             quandoModal([](QWidget* m) {
                 auto* caixa = qobject_cast<QMessageBox*>(m);
                 if (!caixa) std::_Exit(8);
@@ -453,8 +461,7 @@ TEST_F(InteracaoRealDeathTest, DesfazErpSemTransacaoMostraFalhaGeralEEncerra) {
             TrataErro(erroDe(5), true, false, true);
             std::exit(9);
         },
-        ::testing::ExitedWithCode(1),
-        "\\[Falha Geral\\|3\\|3704 - Operation is not allowed when the object is closed\\.\\]");
+        ::testing::ExitedWithCode(1), "\\[Falha Geral\\|3\\|-2147467259 - .*General network error.*\\]");
 }
 
 }  // namespace

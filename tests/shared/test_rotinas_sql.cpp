@@ -133,6 +133,67 @@ TEST_F(RotinasSql, ConexaoCortadaRepeteNaConexaoReaberta) {
     EXPECT_TRUE(G().ConexaoWMS().estaAberta());
 }
 
+TEST_F(RotinasSql, ConexaoCortadaDentroDaTransacaoFalhaSemRepetir) {
+    // The server dropped the transaction with the link: repeating the query would let the caller
+    // write on in autocommit, its earlier writes lost.
+    for (int wms : {0, 1}) {
+        auto& c = ConexaoPorFlag(wms);
+        c.iniciaTransacao();
+        c.executa("INSERT INTO T(A) VALUES (1)");
+        c.corta();
+        const int antes = int((wms ? enviadosWms : enviadosErp).size());
+        db::Recordset rs;
+        EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", wms)) << wms;
+        EXPECT_TRUE(G().UltimaConsultaFalhou) << wms;
+        EXPECT_EQ(ui.quantos(Pedido::Erro), 0) << "no dialog: the caller ends its unit of work";
+        EXPECT_TRUE(c.estaAberta()) << "reconnected for what follows";
+        EXPECT_FALSE(c.emTransacao());
+        EXPECT_EQ(int((wms ? enviadosWms : enviadosErp).size()) - antes, 1) << "the query was not repeated";
+        EXPECT_EQ(contaLinhas(wms ? bases::Tipo::Wms : bases::Tipo::Erp, "T"), 0) << "the unit's write went with it";
+    }
+    // Outside a transaction the lost link is still retried silently.
+    G().ConexaoERP().corta();
+    db::Recordset rs;
+    EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", 0));
+    EXPECT_FALSE(G().UltimaConsultaFalhou);
+}
+
+TEST_F(RotinasSql, FormasComValoresLigados) {
+    // Typed text goes in as a value: quotes, markers and comment signs are data.
+    const QString hostil = QStringLiteral("a'b; DROP TABLE T; -- ? é");
+    for (int wms : {0, 1}) {
+        ASSERT_TRUE(GravaRegistro("T", QStringList{"A", "B", "C"}, QVariantList{hostil, QVariant(), 7}, wms));
+        EXPECT_EQ(G().UltimoSQL, "Insert Into T(A,C) Values (?,?)") << "a null leaves its column to the default";
+        db::Recordset rs;
+        ASSERT_TRUE(ExecutaConsulta(rs, "T", "A, B, C", "A = ? AND C = ?", QVariantList{hostil, 7}, "A", wms));
+        EXPECT_EQ(G().UltimoSQL, " Select A, B, C From T Where A = ? AND C = ? Order By A");
+        EXPECT_EQ(rs.texto("A"), hostil);
+        EXPECT_TRUE(rs.campo("B").isNull());
+        EXPECT_EQ(BuscaValorCampo("T", "C", "A = ?", QVariantList{hostil}, wms).toInt(), 7);
+        EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "A = ?", QVariantList{"outro"}, "", wms));
+        EXPECT_FALSE(G().UltimaConsultaFalhou);
+    }
+    EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "T"), 1);
+}
+
+TEST_F(RotinasSql, LikeComCaracteresEspeciaisCasaLiteralmente) {
+    executaErp("INSERT INTO T(A) VALUES ('50%'), ('50x'), ('a_b'), ('axb'), ('[x]'), ('x'), ('c:\\d'), ('c:d')");
+    const struct {
+        const char* digitado;
+        QStringList esperado;
+    } casos[] = {
+        {"50%", {"50%"}}, {"a_b", {"a_b"}}, {"[x]", {"[x]"}}, {"c:\\d", {"c:\\d"}}, {"x", {"50x", "[x]", "axb", "x"}},
+    };
+    for (const auto& c : casos) {
+        db::Recordset rs;
+        ExecutaConsulta(rs, "T", "A", "A LIKE ?" + EscapeLike,
+                        QVariantList{"%" + TextoLiteralLike(QString::fromUtf8(c.digitado)) + "%"}, "A", 0);
+        QStringList achados;
+        for (; !rs.eof(); rs.moveProximo()) achados << rs.texto("A");
+        EXPECT_EQ(achados, c.esperado) << c.digitado;
+    }
+}
+
 TEST_F(RotinasSql, OutraFalhaVaiAoDialogoComCancelar) {
     db::Recordset rs;
     ui.respostasErro = {"CANCELAR"};

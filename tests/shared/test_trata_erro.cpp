@@ -188,7 +188,22 @@ TEST_F(TrataErroDesfazErp, DesfazATransacaoDoErpAntesDoDialogo) {
     EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "T"), 0);
 }
 
-TEST_F(TrataErroDesfazErp, SemTransacaoAbertaFalhaGeralEEncerra) {
+TEST_F(TrataErroDesfazErp, SemTransacaoAbertaSoMostraODialogo) {
+    // After a failed begin, or with the connection gone, there is nothing to roll back.
+    for (bool fechada : {false, true}) {
+        ui.pedidos.clear();
+        if (fechada) G().ConexaoERP().fecha();
+        ui.respostasErro = {QStringLiteral("CANCELAR")};
+        EXPECT_FALSE(TrataErro(erroDe(5), true, false, true)) << fechada;
+        EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0) << "no \"Falha Geral\"";
+        EXPECT_EQ(ui.quantos(Pedido::Encerramento), 0);
+        EXPECT_EQ(ui.quantos(Pedido::Erro), 1);
+    }
+}
+
+TEST_F(TrataErroDesfazErp, DesfazQueFalhaFalhaGeralEEncerra) {
+    G().ConexaoERP().iniciaTransacao();
+    G().ConexaoERP().corta();
     ui.ponteiro = Ponteiro::Ampulheta;
     EXPECT_THROW(TrataErro(erroDe(5), true, false, true), ProgramaEncerrado);
     EXPECT_EQ(ui.quantos(Pedido::Erro), 0);
@@ -196,8 +211,8 @@ TEST_F(TrataErroDesfazErp, SemTransacaoAbertaFalhaGeralEEncerra) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->icone, IconeMensagem::Critico);
     EXPECT_EQ(m->titulo, "Falha Geral");
-    EXPECT_TRUE(m->texto.startsWith(QString::number(db::erro::SemTransacao) + " - ")) << m->texto.toStdString();
-    EXPECT_GT(m->texto.size(), QString::number(db::erro::SemTransacao).size() + 3) << "the failure's own text follows";
+    EXPECT_TRUE(m->texto.startsWith(QString::number(db::erro::ConexaoPerdida) + " - ")) << m->texto.toStdString();
+    EXPECT_GT(m->texto.size(), QString::number(db::erro::ConexaoPerdida).size() + 3) << "the failure's own text follows";
     EXPECT_EQ(ui.ponteiro, Ponteiro::Normal);
     ASSERT_EQ(ui.pedidos.back().tipo, Pedido::Encerramento);
 }
