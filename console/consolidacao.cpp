@@ -69,7 +69,7 @@ void GravaHorarioWms() {
     auto& g = G();
     g.CamposGravacao = {QStringLiteral("VERSAO_VORTELO"), QStringLiteral("NM_TEMINAL")};
     g.ValoresGravacao = {TextoSql(TextoVersao().trimmed()), TextoSql(g.NomeTerminal)};
-    GravaRegistro(QStringLiteral("EST_PROD_WMS_HORARIO"), g.CamposGravacao, g.ValoresGravacao, false, 0);
+    GravaRegistro(QStringLiteral("EST_PROD_WMS_HORARIO"), g.CamposGravacao, g.ValoresGravacao, false, BancoErp);
 }
 
 void ExecutaConsolidacao() {

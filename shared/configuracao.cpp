@@ -14,21 +14,21 @@ QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, q
         if (Nivel == 1) criterio += QStringLiteral(" AND CD_FILIAL=") + QString::number(CdFilial);
         criterio += QStringLiteral(" AND CD_CHAVE = '") + Chave.trimmed() + QLatin1Char('\'');
         db::Recordset rs;
-        if (ExecutaConsulta(rs, tabela, QStringLiteral("VALOR"), criterio, QString(), 0)) valor = SemNulo(rs.campo(QStringLiteral("VALOR"))).toString();
+        if (ExecutaConsulta(rs, tabela, QStringLiteral("VALOR"), criterio, QString(), BancoErp)) valor = SemNulo(rs.campo(QStringLiteral("VALOR"))).toString();
 
         const double formulario = ValorNumerico(
             BuscaValorCampo(QStringLiteral("GLB_FRMS"), QStringLiteral("GLB_FRMS.CD_FRM"),
-                            QStringLiteral(" NM_FRM='") + NomeFormulario.toUpper() + QLatin1Char('\''), 0)
+                            QStringLiteral(" NM_FRM='") + NomeFormulario.toUpper() + QLatin1Char('\''), BancoErp)
                 .toString());
         if (formulario != 0) {
             const QString codigo = NumeroSql(formulario);
             const QVariant registrado =
                 BuscaValorCampo(QStringLiteral("GLB_CHAVE_FRM"), QStringLiteral("CD_FRM"),
-                                QStringLiteral("CD_FRM = ") + codigo + QStringLiteral(" AND CD_CHAVE = '") + Chave.toUpper() + QLatin1Char('\''), 0);
+                                QStringLiteral("CD_FRM = ") + codigo + QStringLiteral(" AND CD_CHAVE = '") + Chave.toUpper() + QLatin1Char('\''), BancoErp);
             if (ValorNumerico(registrado.toString()) == 0) {
                 g.CamposGravacao = {QStringLiteral("CD_FRM"), QStringLiteral("CD_CHAVE"), QStringLiteral("TIPO_PARAMETRO")};
                 g.ValoresGravacao = {codigo, QLatin1Char('\'') + Chave.trimmed() + QLatin1Char('\''), QString::number(Nivel)};
-                GravaRegistro(QStringLiteral("GLB_CHAVE_FRM"), g.CamposGravacao, g.ValoresGravacao, false, 0);
+                GravaRegistro(QStringLiteral("GLB_CHAVE_FRM"), g.CamposGravacao, g.ValoresGravacao, false, BancoErp);
             }
         }
     } catch (const db::ErroBanco& e) {
@@ -47,7 +47,7 @@ qint16 FilialDepositoAuxiliar(qint32 CdProd, qint16 CdFilial) {
                              QStringLiteral(" AND D.CD_FILIAL=  ") + QString::number(CdFilial) +
                              QStringLiteral(" AND p.CD_PROD = ") + QString::number(CdProd);
     db::Recordset rs;
-    if (ExecutaConsulta(rs, tabela, QStringLiteral("A.CD_FILIAL_DEPO_AUX"), criterio, QString(), 0)) {
+    if (ExecutaConsulta(rs, tabela, QStringLiteral("A.CD_FILIAL_DEPO_AUX"), criterio, QString(), BancoErp)) {
         return qint16(SemNulo(rs.campo(QStringLiteral("CD_FILIAL_DEPO_AUX"))).toInt());
     }
     return CdFilial;
@@ -62,7 +62,7 @@ double BuscaEstoque(qint16 CdFilial, double CdProd, qint16, qint16, qint32) {
                            QLatin1Char(')');
         g.CriterioConsulta.clear();
         db::Recordset rs;
-        if (ExecutaConsulta(rs, g.TabelaConsulta, g.CamposConsulta, g.CriterioConsulta, QString(), 1, 1)) {
+        if (ExecutaConsulta(rs, g.TabelaConsulta, g.CamposConsulta, g.CriterioConsulta, QString(), BancoWms, LeituraSemBloqueio)) {
             return SemNulo(rs.campo(0)).toDouble();
         }
     } catch (const db::ErroBanco& e) {

@@ -121,3 +121,25 @@ TEST_F(ConexaoBanco, AbortarEncerraOPrograma) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConexaoBanco, OutrosParametrosNumaSoLeitura) {
+    const struct {
+        const char* valor;  // nullptr: key missing
+        qint32 inteiro;
+    } casos[] = {{"12", 12}, {" 12.6", 13}, {"-3", -3}, {"7abc", 7}, {"abc", 0}, {"", 0}, {nullptr, 0},
+                 {"99999999999", 0}, {"-99999999999", 0}};
+    QString arquivo = "Vortelo.ini", secao;
+    ASSERT_TRUE(ConectaBanco(G().ConexaoERP(), arquivo, secao));
+    for (const auto& c : casos) {
+        defineChavesIni({c.valor ? bases::ChaveIni{"Outros Parametros", "CdDeposMonitorar", c.valor}
+                                 : bases::ChaveIni{"Outros Parametros", "CdDeposMonitorar", {}}});
+        EXPECT_EQ(LeOutrosParametrosInteiro("CdDeposMonitorar"), c.inteiro) << (c.valor ? c.valor : "(none)");
+        EXPECT_EQ(LeOutrosParametros("CdDeposMonitorar"), c.valor ? QString(c.valor).trimmed() : QString());
+        // A bare file name is looked up in the Windows folder, as at start-up.
+        EXPECT_EQ(LeOutrosParametrosInteiro("CdDeposMonitorar", "Vortelo.ini"), c.inteiro);
+    }
+}
+
+}  // namespace
