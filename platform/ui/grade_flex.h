@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/kit_tela.h"
 #include <QColor>
 #include <QPixmap>
 #include <QTableView>
@@ -46,7 +47,7 @@ public:
         NumericaDecrescente = 4, TextoSemCaixaCrescente = 5, TextoSemCaixaDecrescente = 6,
         TextoCrescente = 7, TextoDecrescente = 8
     };
-    static constexpr int TwipsPorPixel = 15;
+    static constexpr int TwipsPorPixel = kit::TwipsPorPixel;
 
     explicit GradeFlex(QWidget* parent = nullptr);
     ~GradeFlex() override;

@@ -1,4 +1,5 @@
 #include "shared/ui/glb_err_sist.h"
+#include "platform/ui/kit_tela.h"
 #include "shared/trata_erro.h"
 #include "shared/ui/interacao_ui.h"
 #include <QEvent>
@@ -19,23 +20,16 @@ QPixmap FiguraErro() {
 
 namespace {
 
-constexpr int px(int twips) { return twips / GLB_ERR_SIST::TwipsPorPixel; }
-
-void posiciona(QWidget* w, int esquerda, int topo, int largura, int altura) {
-    w->setGeometry(px(esquerda), px(topo), px(largura), px(altura));
-}
+using kit::pixels;
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica, int esquerda, int largura) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
+    auto* b = kit::botao(pai, nome, texto, {esquerda, 1995, largura, 360});
     b->setToolTip(dica);
-    posiciona(b, esquerda, 1995, largura, 360);
     return b;
 }
 
-QPlainTextEdit* caixaTexto(QWidget* pai, const char* nome) {
-    auto* t = new QPlainTextEdit(pai);
-    t->setObjectName(QLatin1String(nome));
+QPlainTextEdit* caixaTexto(QWidget* pai, const char* nome, const kit::Twips& onde) {
+    auto* t = kit::caixaTextoMultilinha(pai, nome, onde);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return t;
@@ -55,26 +49,20 @@ GLB_ERR_SIST::GLB_ERR_SIST(QWidget* parent)
     pequena.setPointSizeF(8);
     setFont(pequena);
 
-    imgFigura = new QLabel(this);
-    imgFigura->setObjectName(QStringLiteral("imgFigura"));
+    imgFigura = kit::rotulo(this, "imgFigura", {}, {30, 330, 480, 480});
     imgFigura->setPixmap(FiguraErro());
     imgFigura->setScaledContents(true);
-    posiciona(imgFigura, 30, 330, 480, 480);
     setWindowIcon(QIcon(imgFigura->pixmap()));
 
-    lblErro = caixaTexto(this, "lblErro");
-    posiciona(lblErro, 600, 30, 5295, 1590);
+    lblErro = caixaTexto(this, "lblErro", {600, 30, 5295, 1590});
 
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion = kit::rotulo(this, "lblVersion");
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont fonte(QStringLiteral("Times New Roman"));
     fonte.setPointSizeF(9.75);
     fonte.setBold(true);
     lblVersion->setFont(fonte);
-    QPalette azul = lblVersion->palette();
-    azul.setColor(QPalette::WindowText, Qt::blue);
-    lblVersion->setPalette(azul);
+    kit::corTexto(lblVersion, kit::cor(0x00FF0000));
 
     BTN_SQL = botao(this, "BTN_SQL", QStringLiteral("S&ql"), QStringLiteral("Visualizar consulta banco de dados"), 30, 840);
     btnRepetir = botao(this, "btnRepetir", QStringLiteral("Repe&tir"), QStringLiteral("Repetir tarefa"), 915, 900);
@@ -83,13 +71,10 @@ GLB_ERR_SIST::GLB_ERR_SIST(QWidget* parent)
     btnDetalhes = botao(this, "btnDetalhes", QStringLiteral("D&etalhes"), QStringLiteral("Detalhes do erro"), 3870, 960);
     btnParamConexao = botao(this, "btnParamConexao", QStringLiteral("P&ar.Conexão"), QStringLiteral("Detalhes do erro"), 4920, 1050);
 
-    txtErro = caixaTexto(this, "txtErro");
-    posiciona(txtErro, 30, 2760, 5850, 1845);
+    txtErro = caixaTexto(this, "txtErro", {30, 2760, 5850, 1845});
     txtErro->setReadOnly(true);
-    QPalette amarelo = txtErro->palette();
-    amarelo.setColor(QPalette::Base, QColor(255, 255, 192));  // &H00C0FFFF
-    amarelo.setColor(QPalette::Text, Qt::blue);
-    txtErro->setPalette(amarelo);
+    kit::corFundo(txtErro, kit::cor(0x00C0FFFF));
+    kit::corTexto(txtErro, kit::cor(0x00FF0000));
     txtErro->setEnabled(false);
 
     Timer1 = new QTimer(this);
@@ -123,11 +108,17 @@ void GLB_ERR_SIST::carrega(const DadosDialogoErro& dados) {
 void GLB_ERR_SIST::defineVersao(const QString& texto) {
     lblVersion->setText(texto);
     // Right-aligned against the text box above; a longer version grows to the left.
-    const int largura = std::max(px(1065), lblVersion->fontMetrics().horizontalAdvance(texto) + 4);
-    lblVersion->setGeometry(px(600 + 5295) - largura, px(1740), largura, px(255));
+    const int largura = std::max(pixels(1065), lblVersion->fontMetrics().horizontalAdvance(texto) + 4);
+    lblVersion->setGeometry(pixels(600 + 5295) - largura, pixels(1740), largura, pixels(255));
 }
 
-void GLB_ERR_SIST::defineAltura(int twips) { setFixedSize(px(LarguraTwips), px(twips)); }
+void GLB_ERR_SIST::defineAltura(int twips) {
+    setFixedSize(pixels(LarguraTwips), pixels(twips));
+    // Only whole: a strip of it under the buttons would read as a broken window.
+    txtErro->setVisible(height() > txtErro->geometry().bottom());
+}
+
+int GLB_ERR_SIST::alturaTwips() const { return kit::twips(height()); }
 
 void GLB_ERR_SIST::responde(const QString& r) {
     resposta_ = r;

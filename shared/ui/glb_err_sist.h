@@ -7,12 +7,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-// The error dialog of the error policy. Sizes are kept in twips (15 per pixel) as the layout was
-// drawn; the height is the client area: 2925 with the details hidden, 5145 with them shown.
+// The error dialog of the error policy. Sizes are kept in twips as the layout was drawn; the height
+// is the client area: 2925 with the details hidden, 5145 with them shown. Hidden, the details box
+// is out of sight altogether (it would start above the lower edge) and takes no focus.
 class GLB_ERR_SIST : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int TwipsPorPixel = 15;
     static constexpr int LarguraTwips = 5955;
     static constexpr int AlturaSemDetalhes = 2925;
     static constexpr int AlturaComDetalhes = 5145;
@@ -23,7 +23,7 @@ public:
     void carrega(const DadosDialogoErro& dados);
     // "CANCELAR" until a button says otherwise; the close box leaves it.
     QString resposta() const { return resposta_; }
-    int alturaTwips() const { return height() * TwipsPorPixel; }
+    int alturaTwips() const;
 
     QLabel* imgFigura;
     QPlainTextEdit* lblErro;

@@ -3,50 +3,24 @@
 #include "shared/ui/glb_err_sist.h"
 #include "shared/ui/interacao_widgets.h"
 #include "support/interacao_roteirizada.h"
+#include "support/janela_modal.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-// Runs `acao` on the modal window as soon as one opens. A window that never opens, or that stays
-// open after `acao`, fails the test instead of hanging it.
-void quandoModal(std::function<void(QWidget*)> acao) {
-    auto* t = new QTimer;
-    auto tentativas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, tentativas, acao] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m && ++*tentativas < 1000) return;
-        t->stop();
-        t->deleteLater();
-        if (!m) {
-            ADD_FAILURE() << "no modal window opened";
-            return;
-        }
-        acao(m);
-        QTimer::singleShot(3000, [p = QPointer<QWidget>(m)] {
-            if (p && p->isVisible()) {
-                ADD_FAILURE() << "the modal window stayed open";
-                p->close();
-            }
-        });
-    });
-    t->start(5);
-}
 
 void clica(QWidget* janela, const char* nome) {
     auto* b = janela->findChild<QPushButton*>(QLatin1String(nome));
@@ -59,12 +33,6 @@ void teclaEnter(QWidget* janela) {
     QWidget* alvo = janela->focusWidget() ? janela->focusWidget() : janela;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(alvo, &press);
-}
-
-void espera(int ms) {
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec();
 }
 
 db::ErroInfo erroDe(std::int32_t numero, const QString& descricao = QStringLiteral("falhou"),
@@ -173,6 +141,39 @@ TEST(GLB_ERR_SIST, ConteudoSqlEDetalhes) {
     EXPECT_FALSE(d.txtErro->isEnabled());
     EXPECT_EQ(d.btnDetalhes->text(), "&Detalhes >>");
     EXPECT_EQ(d.resposta(), "CANCELAR");
+}
+
+// The details box's field colour, a pixel of which shows that part of the box is on the screen.
+bool mostraAmareloDosDetalhes(QWidget& w) {
+    const QImage imagem = w.grab().toImage();
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (imagem.pixelColor(x, y) == QColor(255, 255, 192)) return true;
+    return false;
+}
+
+TEST(GLB_ERR_SIST, DetalhesSoAparecemInteiros) {
+    InteracaoRoteirizada ui;
+    GLB_ERR_SIST d;
+    d.carrega({QStringLiteral("Origem"), QStringLiteral("Explicação"), QStringLiteral("5 - falhou"), {}, {}});
+    d.show();
+    QApplication::processEvents();
+    ASSERT_EQ(d.alturaTwips(), GLB_ERR_SIST::AlturaSemDetalhes);
+    EXPECT_GT(d.txtErro->geometry().bottom(), d.height()) << "the box does not fit the short dialog";
+    EXPECT_FALSE(d.txtErro->isVisible()) << "no strip of the details under the buttons";
+    EXPECT_FALSE(mostraAmareloDosDetalhes(d));
+
+    d.btnDetalhes->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.txtErro->isVisible());
+    EXPECT_TRUE(d.rect().contains(d.txtErro->geometry())) << "shown whole";
+    EXPECT_TRUE(mostraAmareloDosDetalhes(d));
+
+    d.btnDetalhes->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(d.txtErro->isVisible());
+    EXPECT_FALSE(mostraAmareloDosDetalhes(d));
+    d.close();
 }
 
 TEST(GLB_ERR_SIST, FiguraPisca) {
