@@ -16,6 +16,7 @@ public:
     }
     int pergunta(const QString&, const QString&, bool padraoNao) override { return padraoNao ? 7 : 6; }
     QString escolheArquivo(const QString&, const QString&, bool) override { return {}; }
+    int mostraMenu(const QStringList&) override { return -1; }
     void definePonteiro(Ponteiro) override {}
     [[noreturn]] void encerraPrograma(int codigo) override { throw ProgramaEncerrado(codigo); }
     bool ocupada() const override { return false; }

@@ -4,7 +4,7 @@
 #include <exception>
 
 // The one seam through which everything that waits for a person passes: the error dialog, message
-// boxes, Yes/No questions, file choosers, the mouse pointer and ending the program. The widget
+// boxes, Yes/No questions, file choosers, pop-up menus, the mouse pointer and ending the program. The widget
 // library answers with real dialogs; tests install a scripted one.
 
 enum class IconeMensagem { Critico, Informacao, Pergunta, Exclamacao };
@@ -36,11 +36,14 @@ public:
     virtual int pergunta(const QString& titulo, const QString& texto, bool padraoNao) = 0;
     // File chooser; "" when cancelled.
     virtual QString escolheArquivo(const QString& titulo, const QString& filtro, bool salvar) = 0;
+    // Pop-up menu of `entradas` at the mouse pointer; the index of the chosen entry, -1 when the
+    // menu was dismissed.
+    virtual int mostraMenu(const QStringList& entradas) = 0;
     virtual void definePonteiro(Ponteiro p) = 0;
     // Ends the program; never returns. The real seam exits the process; a scripted one throws
     // ProgramaEncerrado after recording the request, so a test sees it and keeps its process.
     [[noreturn]] virtual void encerraPrograma(int codigo) = 0;
-    // True while a modal message box or the error dialog is open.
+    // True while a modal message box, the error dialog or a pop-up menu is open.
     virtual bool ocupada() const = 0;
 };
 

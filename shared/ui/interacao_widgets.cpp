@@ -1,7 +1,9 @@
 #include "shared/ui/interacao_widgets.h"
 #include "shared/ui/glb_err_sist.h"
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -80,6 +82,14 @@ QString InteracaoWidgets::escolheArquivo(const QString& titulo, const QString& f
     dialogo.setFileMode(salvar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialogo.exec() != QDialog::Accepted) return {};
     return dialogo.selectedFiles().value(0);
+}
+
+int InteracaoWidgets::mostraMenu(const QStringList& entradas) {
+    Aberto aberto(abertos_);
+    QMenu menu(QApplication::activeWindow());
+    for (const QString& e : entradas) menu.addAction(e);
+    const QAction* escolhida = menu.exec(QCursor::pos());
+    return escolhida ? int(menu.actions().indexOf(escolhida)) : -1;
 }
 
 void InteracaoWidgets::definePonteiro(Ponteiro p) {

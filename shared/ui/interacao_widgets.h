@@ -1,8 +1,8 @@
 #pragma once
 #include "shared/interacao.h"
 
-// The seam answered by real dialogs: the error dialog, message boxes, questions, file choosers
-// and the application's mouse pointer. Installs itself while it lives.
+// The seam answered by real dialogs: the error dialog, message boxes, questions, file choosers,
+// pop-up menus and the application's mouse pointer. Installs itself while it lives.
 //
 // encerraPrograma ends the process with std::exit after flushing the standard streams. Throwing
 // would have to unwind through Qt's event dispatch (a timer or a click is usually what led to
@@ -20,6 +20,7 @@ public:
     int pergunta(const QString& titulo, const QString& texto, bool padraoNao) override;
     // `filtro` in Qt's form ("Texto (*.txt);;Todos (*)") or in the pairs "Texto|*.txt|Todos|*.*".
     QString escolheArquivo(const QString& titulo, const QString& filtro, bool salvar) override;
+    int mostraMenu(const QStringList& entradas) override;
     void definePonteiro(Ponteiro p) override;
     [[noreturn]] void encerraPrograma(int codigo) override;
     bool ocupada() const override { return abertos_ > 0; }

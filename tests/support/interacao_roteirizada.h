@@ -8,12 +8,13 @@
 class InteracaoRoteirizada : public Interacao {
 public:
     struct Pedido {
-        enum Tipo { Erro, Mensagem, Pergunta, Arquivo, Encerramento } tipo;
+        enum Tipo { Erro, Mensagem, Pergunta, Arquivo, Encerramento, Menu } tipo;
         QString titulo, texto;
         IconeMensagem icone = IconeMensagem::Informacao;
         DadosDialogoErro erro;
         bool padraoNao = false;
         int codigo = 0;
+        QStringList entradas;  // of a pop-up menu
     };
 
     InteracaoRoteirizada() { defineInteracao(this); }
@@ -23,6 +24,8 @@ public:
     std::deque<QString> respostasErro;
     std::deque<int> respostasPergunta;
     std::deque<QString> respostasArquivo;
+    // Index of the menu entry chosen (-1 dismisses the menu); when the script runs out, dismissed.
+    std::deque<int> respostasMenu;
     // Called while the error dialog would be open (to test what happens meanwhile).
     std::function<void()> duranteErro;
 
@@ -68,6 +71,15 @@ public:
         if (respostasArquivo.empty()) return {};
         QString r = respostasArquivo.front();
         respostasArquivo.pop_front();
+        return r;
+    }
+    int mostraMenu(const QStringList& entradas) override {
+        Pedido p{Pedido::Menu};
+        p.entradas = entradas;
+        pedidos.push_back(p);
+        if (respostasMenu.empty()) return -1;
+        int r = respostasMenu.front();
+        respostasMenu.pop_front();
         return r;
     }
     void definePonteiro(Ponteiro p) override { ponteiro = p; }
