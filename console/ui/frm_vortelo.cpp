@@ -1,4 +1,5 @@
 #include "console/ui/frm_vortelo.h"
+#include "platform/ui/kit_tela.h"
 #include "console/inicio.h"
 #include "shared/painel_principal.h"
 #include "shared/estado.h"
@@ -6,7 +7,10 @@
 #include "shared/numeros.h"
 #include "shared/trata_erro.h"
 #include "shared/ui/interacao_ui.h"
+#include "shared/ui/registro_telas.h"
 #include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,40 +25,29 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor Vermelho(255, 0, 0);
-const QColor AzulEscuro(0, 0, 128);
-const QColor Azul(0, 0, 255);
-const QColor AmareloClaro(255, 255, 128);
+const QColor Vermelho = kit::cor(0x000000FF);
+const QColor AzulEscuro = kit::cor(0x00800000);
+const QColor Azul = kit::cor(0x00FF0000);
+const QColor AmareloClaro = kit::cor(0x0080FFFF);
 constexpr int Margem = 6;
 constexpr int LarguraMinima = 760;
+// Lines the critical error may take before it is cut (the whole text then in its tip).
+constexpr int LinhasErro = 2;
 
-void pinta(QWidget* w, const QColor& texto) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, texto);
-    p.setColor(QPalette::Text, texto);
-    w->setPalette(p);
-}
-
-void negrito(QWidget* w, double escala = 1.0) {
-    QFont f = w->font();
-    f.setBold(true);
-    if (escala != 1.0) f.setPointSizeF(f.pointSizeF() * escala);
-    w->setFont(f);
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome) {
-    auto* l = new QLabel(pai);
+// Status texts change all the time: they must not push the layout around, and an empty label
+// keeps its line.
+template <class Rotulo>
+Rotulo* status(Rotulo* l, const char* nome, int linhas = 1) {
     l->setObjectName(QLatin1String(nome));
-    // Status texts change all the time: they must not push the layout around, and an empty label
-    // keeps its line.
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    l->setMinimumHeight(l->fontMetrics().height() + 2);
+    l->setMinimumHeight(l->fontMetrics().height() + (linhas - 1) * l->fontMetrics().lineSpacing() + 2);
     return l;
 }
 
+QLabel* rotulo(QWidget* pai, const char* nome) { return status(new QLabel(pai), nome); }
+
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
+    auto* b = kit::botao(pai, nome, texto);
     b->setAutoDefault(false);
     return b;
 }
@@ -105,17 +98,17 @@ void FRM_VORTELO::montaControles() {
     LBL_VERSAO = rotulo(Frame1, "LBL_VERSAO");
     LBL_VERSAO->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LBL_VERSAO->setToolTip(QStringLiteral("Versão do vortelo"));
-    pinta(LBL_VERSAO, Vermelho);
+    kit::corTexto(LBL_VERSAO, Vermelho);
     LBL_INF = rotulo(Frame1, "LBL_INF");
-    pinta(LBL_INF, Vermelho);
-    negrito(LBL_INF);
+    kit::corTexto(LBL_INF, Vermelho);
+    kit::negrito(LBL_INF);
     LBL_NR_REGISTRO = rotulo(Frame1, "LBL_NR_REGISTRO");
-    negrito(LBL_NR_REGISTRO);
+    kit::negrito(LBL_NR_REGISTRO);
     LBL_LENDO_PRODUTO = rotulo(Frame1, "LBL_LENDO_PRODUTO");
-    negrito(LBL_LENDO_PRODUTO);
+    kit::negrito(LBL_LENDO_PRODUTO);
     LBL_PERC = rotulo(Frame1, "LBL_PERC");
-    pinta(LBL_PERC, AzulEscuro);
-    negrito(LBL_PERC, 1.6);
+    kit::corTexto(LBL_PERC, AzulEscuro);
+    kit::negrito(LBL_PERC, 1.6);
     LBL_PERC->setMinimumHeight(LBL_PERC->fontMetrics().height() + 2);
     LBL_PERC->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LBL_PERC->setFixedWidth(LBL_PERC->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 8);
@@ -123,10 +116,16 @@ void FRM_VORTELO::montaControles() {
     LBL_PERC->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     LBL_INFO_INTEGRA_AJUSTE = rotulo(Frame1, "LBL_INFO_INTEGRA_AJUSTE");
     LBL_INFO_INTEGRA_AJUSTE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pinta(LBL_INFO_INTEGRA_AJUSTE, Vermelho);
-    LBL_ERRO = rotulo(Frame1, "LBL_ERRO");
-    pinta(LBL_ERRO, Vermelho);
-    negrito(LBL_ERRO);
+    kit::corTexto(LBL_INFO_INTEGRA_AJUSTE, Vermelho);
+    {
+        // Provider descriptions run long: the whole width and two lines, wrapped; past that, cut
+        // with the whole text in the tip.
+        auto* erro = new kit::RotuloAjustado(Frame1);
+        kit::negrito(erro);
+        LBL_ERRO = status(erro, "LBL_ERRO", LinhasErro);
+        LBL_ERRO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        kit::corTexto(LBL_ERRO, Vermelho);
+    }
     LBL_ULT_CONSD = rotulo(Frame1, "LBL_ULT_CONSD");
     LBL_TMP = rotulo(Frame1, "LBL_TMP");
 
@@ -158,7 +157,9 @@ void FRM_VORTELO::montaControles() {
     v->addWidget(LBL_INF);
     linha({{LBL_NR_REGISTRO, 1}, {LBL_LENDO_PRODUTO, 1}});
     linha({{ProgressBar1, 1}, {LBL_PERC, 0}});
-    linha({{LBL_ERRO, 1}, {LBL_INFO_INTEGRA_AJUSTE, 1}});
+    v->addWidget(LBL_INFO_INTEGRA_AJUSTE);
+    v->addWidget(LBL_ERRO);
+    v->addSpacing(2);
     linha({{LBL_ULT_CONSD, 1}, {LBL_TMP, 1}});
     v->addSpacing(2);
     linha({{CmdReconferir, 1}, {CmdConferenciaIntegracaoEntrada, 1}});
@@ -174,7 +175,7 @@ void FRM_VORTELO::montaControles() {
 
     Frame2 = new QGroupBox(QStringLiteral("Log de erros"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    negrito(Frame2);
+    kit::negrito(Frame2);
     CMD_LIMPA_LOG = botao(Frame2, "CMD_LIMPA_LOG", QStringLiteral("Limpar log"));
     TXT_LOG = new QPlainTextEdit(Frame2);
     TXT_LOG->setObjectName(QStringLiteral("TXT_LOG"));
@@ -184,11 +185,9 @@ void FRM_VORTELO::montaControles() {
         QFont f = CMD_LIMPA_LOG->font();
         f.setBold(false);
         CMD_LIMPA_LOG->setFont(f);
-        QPalette p = TXT_LOG->palette();
-        p.setColor(QPalette::Base, AmareloClaro);
-        p.setColor(QPalette::Text, Azul);
-        TXT_LOG->setPalette(p);
-        negrito(TXT_LOG);
+        kit::corFundo(TXT_LOG, AmareloClaro);
+        kit::corTexto(TXT_LOG, Azul);
+        kit::negrito(TXT_LOG);
     }
     auto* v2 = new QVBoxLayout(Frame2);
     v2->setContentsMargins(8, 8, 8, 8);
@@ -232,7 +231,7 @@ void FRM_VORTELO::dispoe() {
     CmdRetransmitirPedido->setGeometry(largura_ - Margem - larguraDiv, Frame1->geometry().bottom() + 1 + Margem,
                                        larguraDiv, sb.height());
     alturaSuperior_ = CmdRetransmitirPedido->geometry().bottom() + 1 + Margem;
-    Frame2->setGeometry(Margem, alturaSuperior_, larguraInterna, pixels(AlturaLogVisivel) - alturaSuperior_ - Margem);
+    Frame2->setGeometry(Margem, alturaSuperior_, larguraInterna, kit::pixels(AlturaLogVisivel) - alturaSuperior_ - Margem);
 
     // The pop-up panels cover the middle of their container when shown.
     PFormRetransPedWms->setGeometry(Frame1->width() / 4, 8, Frame1->width() / 2, Frame1->height() - 16);
@@ -243,9 +242,9 @@ void FRM_VORTELO::dispoe() {
 }
 
 void FRM_VORTELO::defineAltura(int twips) {
-    setFixedSize(largura_, pixels(twips));
+    setFixedSize(largura_, kit::pixels(twips));
     // Below the upper part the log panel is cut off: it must not take the focus either.
-    Frame2->setVisible(pixels(twips) >= Frame2->geometry().bottom());
+    Frame2->setVisible(kit::pixels(twips) >= Frame2->geometry().bottom());
 }
 
 void FRM_VORTELO::conectaPainel() {
@@ -296,7 +295,10 @@ void FRM_VORTELO::mostraSaida(Saida s, const QString& texto) {
         return;
     case Saida::Quantidade: return;
     }
-    if (l) l->setText(texto);
+    if (l == LBL_ERRO)
+        static_cast<kit::RotuloAjustado*>(LBL_ERRO)->defineTexto(texto);
+    else if (l)
+        l->setText(texto);
 }
 
 void FRM_VORTELO::mostraProgresso(int valor, int maximo) {
@@ -433,4 +435,13 @@ void FRM_VORTELO::abreTelaConferencia(const QString& nomeTela) {
     TIMER_VERIF->stop();
     abreTela(nomeTela);
     religaAgendador();
+}
+
+void FRM_VORTELO::abreTela(const QString& nomeTela) {
+    // Guarded: a screen may delete itself on closing.
+    QPointer<QDialog> tela = CriaTela(nomeTela, this);
+    if (!tela) return;
+    tela->setWindowModality(Qt::ApplicationModal);
+    tela->exec();
+    delete tela.data();
 }

@@ -36,11 +36,16 @@ public:
 
     QSystemTrayIcon* bandeja() const { return bandeja_; }
 
+    // What a check-screen button does: Frame1 and the scheduler's timer off, the screen shown
+    // modally, both on again (religaAgendador) once it has closed.
+    void abreTelaConferencia(const QString& nomeTela);
+    // Shows the registered screen of that name modally, over the window, and returns when it has
+    // closed; a name not registered does nothing.
+    virtual void abreTela(const QString& nomeTela);
+
     // Window heights, in twips as the layout was drawn.
     static constexpr int AlturaLogOculto = 4600;
     static constexpr int AlturaLogVisivel = 9840;
-    static constexpr int TwipsPorPixel = 15;
-    static int pixels(int twips) { return (twips + TwipsPorPixel / 2) / TwipsPorPixel; }
 
     // Controls, under their names.
     QGroupBox* Frame1 = nullptr;
@@ -63,7 +68,7 @@ public:
     QLabel* LBL_LENDO_PRODUTO = nullptr;
     QLabel* LBL_PERC = nullptr;
     QLabel* LBL_INFO_INTEGRA_AJUSTE = nullptr;
-    QLabel* LBL_ERRO = nullptr;
+    QLabel* LBL_ERRO = nullptr;  // a kit::RotuloAjustado: long texts wrap, then are cut with a tip
     QLabel* LBL_ULT_CONSD = nullptr;
     QLabel* LBL_TMP = nullptr;
     QLabel* LBL_HORA_SERVER = nullptr;
@@ -88,8 +93,6 @@ protected slots:
     void bandejaAtivada(QSystemTrayIcon::ActivationReason motivo);
 
 protected:
-    // Shows a check screen modally; returns when it has closed.
-    virtual void abreTela(const QString& nomeTela) { Q_UNUSED(nomeTela); }
     // Prepares the release panel at load (its controls come with the panel's own work).
     virtual void preparaSolicitacao() {}
     // Whether the desktop shows notification-area icons: without one, hiding the window would
@@ -107,7 +110,6 @@ private:
     void defineAltura(int twips);
     void mostraSaida(Saida s, const QString& texto);
     void mostraProgresso(int valor, int maximo);
-    void abreTelaConferencia(const QString& nomeTela);
     void escondeJanela();
     void restauraJanela();
     void adicionaIconeBandeja();

@@ -7,6 +7,11 @@
 #include "shared/ui/interacao_ui.h"
 #include "support/bases_teste.h"
 #include "support/interacao_roteirizada.h"
+#include "support/janela_modal.h"
+#include "platform/ui/kit_tela.h"
+#include "shared/ui/registro_telas.h"
+#include <QDialog>
+#include <QPointer>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -26,6 +31,8 @@ class JanelaTeste : public FRM_VORTELO {
 public:
     QTime hora{10, 14, 27};
     bool comBandeja = false;
+    // Opens the registered screens, as the program does, besides recording the opening.
+    bool telasReais = false;
     struct Abertura {
         QString tela;
         bool frame1Habilitado;
@@ -40,6 +47,7 @@ protected:
     bool bandejaDisponivel() const override { return comBandeja; }
     void abreTela(const QString& nomeTela) override {
         aberturas.push_back({nomeTela, Frame1->isEnabled(), TIMER_VERIF->isActive()});
+        if (telasReais) FRM_VORTELO::abreTela(nomeTela);
     }
 };
 
@@ -393,6 +401,11 @@ TEST_F(JanelaPrincipal, EnterPassaAoProximoControle) {
     EXPECT_EQ(j.MSK_HORA_ESP->text(), QStringLiteral("10:00"));
 }
 
+// A critical error as a provider words it: longer than half the window, shorter than two lines.
+const QString ErroLongo = QStringLiteral(
+    "ERRO CRÍTICO NA CONSOLIDAÇÃO. EST_PROD_WMS_HORARIO: horario bloqueado pela rotina de fechamento do estoque do "
+    "dia; tente de novo depois das 22:00");
+
 // Every control of a shown part lies inside the window and is at least as wide and tall as its
 // text needs.
 void esperaTudoLegivel(const QWidget& janela, const QWidget& parte) {
@@ -404,7 +417,9 @@ void esperaTudoLegivel(const QWidget& janela, const QWidget& parte) {
             << r.height() << " em " << janela.width() << "x" << janela.height();
         QRect pai(w->parentWidget()->mapTo(&janela, QPoint(0, 0)), w->parentWidget()->size());
         EXPECT_TRUE(pai.contains(r)) << w->objectName().toStdString() << " fora do seu quadro";
-        if (qobject_cast<QPushButton*>(w) || (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->text().isEmpty())) {
+        if (auto* a = qobject_cast<kit::RotuloAjustado*>(w)) {
+            EXPECT_FALSE(a->cortado()) << w->objectName().toStdString();
+        } else if (qobject_cast<QPushButton*>(w) || (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->text().isEmpty())) {
             EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
             EXPECT_GE(w->height(), w->fontMetrics().height()) << w->objectName().toStdString();
         }
@@ -420,6 +435,7 @@ TEST_F(JanelaPrincipal, NadaCortadoNasDuasAlturas) {
     Painel().defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE,
                          QStringLiteral("Integração de inventário habilitada por diferença detectada"));
     Painel().defineTexto(Saida::LBL_HORA_SERVER, QStringLiteral("23:59:59"));
+    Painel().defineTexto(Saida::LBL_ERRO, ErroLongo);
     j.show();
     espera();
     esperaTudoLegivel(j, j);
@@ -429,6 +445,110 @@ TEST_F(JanelaPrincipal, NadaCortadoNasDuasAlturas) {
     espera();
     esperaTudoLegivel(j, j);
     EXPECT_GE(j.CMD_VIS_LOG->width(), j.CMD_VIS_LOG->sizeHint().width());
+}
+
+TEST_F(JanelaPrincipal, ErroCriticoLongoLidoInteiroOuNaDica) {
+    JanelaTeste& j = carregada();
+    j.show();
+    espera();
+    auto* erro = qobject_cast<kit::RotuloAjustado*>(j.LBL_ERRO);
+    ASSERT_NE(erro, nullptr);
+    const QRect r(erro->mapTo(&j, QPoint(0, 0)), erro->size());
+    EXPECT_TRUE(j.rect().contains(r));
+
+    Painel().defineTexto(Saida::LBL_ERRO, ErroLongo);
+    EXPECT_EQ(j.LBL_ERRO->text(), ErroLongo);
+    EXPECT_GT(erro->fontMetrics().horizontalAdvance(ErroLongo), erro->width()) << "more than one line";
+    EXPECT_FALSE(erro->cortado());
+    EXPECT_EQ(erro->linhasMostradas().join(QLatin1Char(' ')), ErroLongo) << "wrapped, every word on the screen";
+    EXPECT_TRUE(j.LBL_ERRO->toolTip().isEmpty());
+
+    // Past what two lines hold: cut, and the whole text in the tip.
+    const QString enorme = ErroLongo + QStringLiteral(" [Microsoft][ODBC Driver 18 for SQL Server][SQL Server]").repeated(4);
+    Painel().defineTexto(Saida::LBL_ERRO, enorme);
+    EXPECT_TRUE(erro->cortado());
+    EXPECT_EQ(j.LBL_ERRO->toolTip(), enorme);
+    EXPECT_TRUE(erro->linhasMostradas().back().endsWith(QChar(0x2026)));
+
+    Painel().defineTexto(Saida::LBL_ERRO, QString());
+    EXPECT_TRUE(j.LBL_ERRO->toolTip().isEmpty()) << "no tip left from an earlier error";
+}
+
+// Screens registered for one test, taken out afterwards.
+class JanelaComTelas : public JanelaPrincipal {
+protected:
+    void TearDown() override {
+        for (const QString& n : registradas) RegistraTela(n, {});
+        JanelaPrincipal::TearDown();
+    }
+    void registra(const QString& nome, FabricaTela f) {
+        RegistraTela(nome, std::move(f));
+        registradas << nome;
+    }
+    QStringList registradas;
+};
+
+TEST_F(JanelaComTelas, BotaoAbreATelaRegistradaModalSobreAJanela) {
+    JanelaTeste& j = carregada();
+    j.telasReais = true;
+    j.show();
+    QPointer<QDialog> criada;
+    registra(QStringLiteral("EST_ESTOQUE"), [&](QWidget* pai) {
+        criada = new QDialog(pai);
+        return criada.data();
+    });
+    QString nome;
+    QWidget* pai = nullptr;
+    bool modal = false, frame1 = true, timer = true;
+    quandoModal([&](QWidget* m) {
+        nome = m->objectName();
+        pai = m->parentWidget();
+        modal = m == criada && m->isModal();
+        frame1 = j.Frame1->isEnabled();
+        timer = j.TIMER_VERIF->isActive();
+        m->close();
+    });
+    j.CmdComparaEstoque->click();
+    EXPECT_EQ(nome, "EST_ESTOQUE") << "found again by the name it opened under";
+    EXPECT_EQ(pai, &j);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(frame1);
+    EXPECT_FALSE(timer);
+    EXPECT_TRUE(j.Frame1->isEnabled());
+    EXPECT_TRUE(j.TIMER_VERIF->isActive());
+    EXPECT_TRUE(criada.isNull()) << "made fresh for each opening, gone after it";
+
+    // A screen that deletes itself on closing is not deleted twice.
+    registra(QStringLiteral("EST_ESTOQUE"), [&](QWidget* pai) {
+        criada = new QDialog(pai);
+        criada->setAttribute(Qt::WA_DeleteOnClose);
+        return criada.data();
+    });
+    quandoModal([](QWidget* m) { m->close(); });
+    j.CmdComparaEstoque->click();
+    EXPECT_TRUE(criada.isNull());
+    EXPECT_TRUE(j.TIMER_VERIF->isActive());
+}
+
+TEST_F(JanelaComTelas, NomeNaoRegistradoNaoAbreNada) {
+    JanelaTeste& j = carregada();
+    j.telasReais = true;
+    j.show();
+    registra(QStringLiteral("OUTRA_TELA"), [](QWidget* pai) { return new QDialog(pai); });
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            abriu = true;
+            m->close();
+        }
+    });
+    j.CmdComparaEndereco->click();
+    espera();
+    EXPECT_FALSE(abriu);
+    ASSERT_EQ(j.aberturas.size(), 1u);
+    EXPECT_EQ(j.aberturas[0].tela, "EST_END_DISP_CONS");
+    EXPECT_TRUE(j.Frame1->isEnabled());
+    EXPECT_TRUE(j.TIMER_VERIF->isActive());
 }
 
 }  // namespace

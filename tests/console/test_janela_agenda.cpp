@@ -8,6 +8,8 @@
 #include "shared/relogio.h"
 #include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
+#include "platform/ui/kit_tela.h"
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -65,6 +67,25 @@ TEST_F(JanelaAgenda, FecharDuranteARodadaERecusado) {
     ASSERT_GE(ui.quantos(Pedido::Mensagem), 1);
     EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Aguarde o fim da consolidação para fechar o Vortelo.");
     EXPECT_TRUE(janela->close()) << "after the run it closes";
+}
+
+TEST_F(JanelaAgenda, ErroCriticoDaRodadaApareceInteiroNaJanela) {
+    // The heartbeat refused by the database: the run ends with the provider's own words.
+    executaErp("CREATE TRIGGER TR_HORARIO_BLOQUEADO BEFORE INSERT ON EST_PROD_WMS_HORARIO BEGIN "
+               "SELECT RAISE(ABORT, 'EST_PROD_WMS_HORARIO: horario bloqueado pela rotina de fechamento do estoque do dia'); END");
+    janela->show();
+    QApplication::processEvents();
+    janela->CMD_IMPORT->click();
+    TickAgendador();
+    const QString erro = janela->LBL_ERRO->text();
+    ASSERT_TRUE(erro.startsWith("ERRO CRÍTICO NA CONSOLIDAÇÃO. ")) << erro.toStdString();
+    ASSERT_TRUE(erro.endsWith("horario bloqueado pela rotina de fechamento do estoque do dia")) << erro.toStdString();
+    auto* rotulo = qobject_cast<kit::RotuloAjustado*>(janela->LBL_ERRO);
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_GT(rotulo->fontMetrics().horizontalAdvance(erro), rotulo->width() / 2) << "it would not fit half the window";
+    EXPECT_FALSE(rotulo->cortado());
+    EXPECT_EQ(rotulo->linhasMostradas().join(QLatin1Char(' ')), erro);
+    EXPECT_TRUE(janela->rect().contains(QRect(rotulo->mapTo(janela.get(), QPoint(0, 0)), rotulo->size())));
 }
 
 }  // namespace
