@@ -1,15 +1,27 @@
 #include "shared/painel_principal.h"
+#include "console/ui/captura.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/instancia_unica.h"
+#include "screens/ui/telas_conferencia.h"
 #include "shared/interacao.h"
 #include "shared/ui/interacao_widgets.h"
+#include "shared/ui/registro_telas.h"
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    RegistraTelasConferencia();
+    // Listing the screens starts nothing, so it answers even while the program runs.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--lista-telas") == 0) {
+            for (const QString& nome : NomesTelas()) std::printf("%s\n", qUtf8Printable(nome));
+            return 0;
+        }
+
     // A second start on this workstation ends at once, before it opens a window or says anything.
     os::InstanciaUnica instancia;
     if (instancia.outraInstancia()) return 0;
@@ -21,16 +33,35 @@ int main(int argc, char** argv) {
     const QCommandLineOption captura(QStringLiteral("captura"),
                                      QStringLiteral("Grava a janela principal, já carregada, no PNG <arquivo> e fecha."),
                                      QStringLiteral("arquivo"));
+    const QCommandLineOption tela(QStringLiteral("tela"),
+                                  QStringLiteral("Depois da captura da janela, abre a tela <nome> como o seu botão a abre, "
+                                                 "grava-a no PNG <arquivo> e a fecha. Pode repetir-se."),
+                                  QStringLiteral("nome>=<arquivo"));
+    const QCommandLineOption listaTelas(QStringLiteral("lista-telas"),
+                                        QStringLiteral("Escreve os nomes das telas que --tela abre, um por linha."));
     const QCommandLineOption sairApos(QStringLiteral("sair-apos"),
                                       QStringLiteral("Milissegundos de espera antes da captura (padrão 1000)."),
                                       QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption importar(QStringLiteral("importar"),
                                       QStringLiteral("Aperta \"Importar\" ao abrir e faz a captura depois da consolidação."));
     opcoes.addOption(captura);
+    opcoes.addOption(tela);
+    opcoes.addOption(listaTelas);
     opcoes.addOption(sairApos);
     opcoes.addOption(importar);
     opcoes.addHelpOption();
     opcoes.process(app);
+
+    PedidoCaptura pedido;
+    pedido.janela = opcoes.value(captura);
+    for (const QString& t : opcoes.values(tela)) {
+        const auto nomeArquivo = LeTelaCaptura(t);
+        if (!nomeArquivo) {
+            std::fprintf(stderr, "--tela espera NOME=ARQUIVO, não %s\n", qUtf8Printable(t));
+            return 2;
+        }
+        pedido.telas << *nomeArquivo;
+    }
 
     // Real dialogs for everything that waits for a person (installed while it lives).
     InteracaoWidgets dialogos;
@@ -40,17 +71,13 @@ int main(int argc, char** argv) {
         FRM_VORTELO janela;
         janela.carrega();
         janela.show();
-        if (opcoes.isSet(captura)) {
-            const QString arquivo = opcoes.value(captura);
+        if (!pedido.vazio()) {
             const int espera = qMax(0, opcoes.value(sairApos).toInt());
+            pedido.esperaTelaMs = qMin(espera, 300);
             auto capturaEFecha = [&] {
-                if (!janela.grab().save(arquivo, "PNG")) {
-                    std::fprintf(stderr, "Não foi possível gravar %s\n", qUtf8Printable(arquivo));
-                    QCoreApplication::exit(1);
-                    return;
-                }
+                const bool ok = Captura(janela, pedido);
                 janela.close();
-                QCoreApplication::exit(0);
+                QCoreApplication::exit(ok ? 0 : 1);
             };
             if (opcoes.isSet(importar)) {
                 // The scheduler's own path: the button sets the time, the next tick runs.

@@ -29,7 +29,15 @@ if [ -z "$plataforma" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" 
 fi
 captura="$demo/janela_principal.png"
 if [ -n "$plataforma" ]; then export QT_QPA_PLATFORM="$plataforma"; fi
-WINDIR="$demo" "$demo/vortelo" --importar --captura "$captura" --sair-apos 500
+# After the main window, one picture per check screen the program knows, each opened as its button opens it.
+telas=()
+fotos_telas=()
+while IFS= read -r nome; do
+  [ -n "$nome" ] || continue
+  telas+=(--tela "$nome=$demo/tela_$nome.png")
+  fotos_telas+=("$demo/tela_$nome.png")
+done < <("$demo/vortelo" --lista-telas)
+WINDIR="$demo" "$demo/vortelo" --importar --captura "$captura" --sair-apos 500 "${telas[@]}"
 
 contagens "Depois da consolidação"
 echo "== Pedidos no ENT_LEG (WMS)"
@@ -41,6 +49,9 @@ sqlite3 -header -column "$demo/erp.db" "SELECT * FROM EST_PROD_WMS_HORARIO"
 echo "== Log de erros das etapas"
 if ls "$demo"/Logs/*.log >/dev/null 2>&1; then cat "$demo"/Logs/*.log; else echo "  (nenhum erro registrado)"; fi
 
+for foto in "${fotos_telas[@]}"; do
+  if [ -f "$foto" ]; then echo "Tela: $foto"; else echo "Tela não capturada: $foto" >&2; exit 1; fi
+done
 if [ -f "$captura" ]; then
   echo "Janela principal depois da consolidação: $captura"
 else

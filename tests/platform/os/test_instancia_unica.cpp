@@ -1,5 +1,5 @@
 #include "platform/os/instancia_unica.h"
-#include "support/bases_teste.h"
+#include "support/programa_teste.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -52,30 +52,7 @@ TEST(InstanciaUnica, PastaPadraoEhADoUsuario) {
 }
 
 // The program itself, started twice: the second start ends at once and silently.
-class ProgramaDuasVezes : public TesteComBases {
-protected:
-    void SetUp() override {
-        TesteComBases::SetUp();
-        programa_ = QStringLiteral(VORTELO_BIN_DIR "/vortelo");
-        if (!QFileInfo(programa_).isExecutable()) GTEST_SKIP() << "programa não compilado: " << programa_.toStdString();
-        ASSERT_TRUE(travas_.isValid());
-    }
-
-    // Runs the program with its locks in the test's folder; the platform as given.
-    QProcess* inicia(const QStringList& argumentos, const QString& plataforma) {
-        auto* p = new QProcess;
-        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-        amb.insert(QStringLiteral("XDG_RUNTIME_DIR"), travas_.path());
-        amb.insert(QStringLiteral("WINDIR"), pasta());
-        amb.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma);
-        p->setProcessEnvironment(amb);
-        p->start(programa_, argumentos);
-        return p;
-    }
-
-    QString programa_;
-    QTemporaryDir travas_;
-};
+class ProgramaDuasVezes : public TesteDoPrograma {};
 
 TEST_F(ProgramaDuasVezes, SegundaInstanciaSaiNaHoraSemMensagem) {
     const QString png = QDir(pasta()).filePath(QStringLiteral("janela.png"));
@@ -93,7 +70,7 @@ TEST_F(ProgramaDuasVezes, SegundaInstanciaSaiNaHoraSemMensagem) {
 
     // With the first instance running: no window, no output. A platform that does not exist would
     // make the program fail if it got as far as the window system.
-    os::InstanciaUnica primeira(QStringLiteral("vortelo"), travas_.path());
+    os::InstanciaUnica primeira(QStringLiteral("vortelo"), pastaTravas());
     ASSERT_TRUE(primeira.adquirida());
     QElapsedTimer relogio;
     relogio.start();
@@ -107,7 +84,7 @@ TEST_F(ProgramaDuasVezes, SegundaInstanciaSaiNaHoraSemMensagem) {
     EXPECT_FALSE(QFileInfo::exists(png));
     // The first instance still holds its lock.
     EXPECT_TRUE(primeira.adquirida());
-    EXPECT_TRUE(os::InstanciaUnica(QStringLiteral("vortelo"), travas_.path()).outraInstancia());
+    EXPECT_TRUE(os::InstanciaUnica(QStringLiteral("vortelo"), pastaTravas()).outraInstancia());
 }
 
 }  // namespace
