@@ -26,21 +26,21 @@ const QString OrigemGrade = QStringLiteral("Vortelo");
 constexpr int PapelFigura = Qt::UserRole + 1;
 constexpr int PapelAlinhamentoFigura = Qt::UserRole + 2;
 
-bool ehNumero(const QString& texto) {
+// A number written the workstation's way or the C way; `valor` is 0 for any other text.
+bool leNumero(const QString& texto, double& valor) {
+    valor = 0.0;
     const QString t = texto.trimmed();
     if (t.isEmpty()) return false;
     bool ok = false;
-    QLocale().toDouble(t, &ok);
-    if (!ok) QLocale::c().toDouble(t, &ok);
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok) v = QLocale::c().toDouble(t, &ok);
+    if (ok) valor = v;
     return ok;
 }
 
-double numero(const QString& texto) {
-    const QString t = texto.trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok) v = QLocale::c().toDouble(t, &ok);
-    return ok ? v : 0.0;
+bool ehNumero(const QString& texto) {
+    double v;
+    return leNumero(texto, v);
 }
 
 Qt::Alignment alinhamentoQt(int a, const QString& texto) {
@@ -235,7 +235,8 @@ public:
         if (silencioso) abreReset();
         if (n > antes) {
             if (!silencioso) beginInsertRows({}, antes - 1, n - 2);
-            linhas.reserve(n);
+            // Rows = Rows + 1 a row at a time: room for twice as many, not for one more each time.
+            if (n > linhas.capacity()) linhas.reserve(std::max<qsizetype>(n, 2 * linhas.capacity()));
             const Linha vazia = linhaVazia();
             for (int i = antes; i < n; ++i) linhas.append(vazia);
             if (!silencioso) endInsertRows();
@@ -284,40 +285,55 @@ public:
 
     void ordena(int primeira, int ultima, int c1, int c2, int tipo) {
         const bool decrescente = tipo % 2 == 0;
+        const bool numerica = tipo == GradeFlex::NumericaCrescente || tipo == GradeFlex::NumericaDecrescente;
+        const bool generica = tipo == GradeFlex::GenericaCrescente || tipo == GradeFlex::GenericaDecrescente;
         // Texts in the workstation's order, capitals and small letters alike.
         QCollator colacao{QLocale()};
         colacao.setCaseSensitivity(Qt::CaseInsensitive);
-        auto compara = [&](const QString& a, const QString& b) -> int {
-            switch (tipo) {
-            case GradeFlex::NumericaCrescente:
-            case GradeFlex::NumericaDecrescente: {
-                const double x = numero(a), y = numero(b);
-                return x < y ? -1 : (x > y ? 1 : 0);
-            }
-            case GradeFlex::TextoSemCaixaCrescente:
-            case GradeFlex::TextoSemCaixaDecrescente: return colacao.compare(a, b);
-            case GradeFlex::TextoCrescente:
-            case GradeFlex::TextoDecrescente: return a.compare(b, Qt::CaseSensitive);
-            default: {
-                // Numbers as numbers, ahead of the texts.
-                const bool na = ehNumero(a), nb = ehNumero(b);
-                if (na && nb) {
-                    const double x = numero(a), y = numero(b);
-                    return x < y ? -1 : (x > y ? 1 : 0);
+        // Each cell's number is read once, not at every comparison: reading it dominates the sort.
+        struct Numero {
+            bool eh;
+            double valor;
+        };
+        const int n = ultima - primeira + 1, largura = c2 - c1 + 1;
+        std::vector<Numero> numeros;
+        if (numerica || generica) {
+            numeros.resize(size_t(n) * size_t(largura));
+            for (int i = 0; i < n; ++i)
+                for (int c = c1; c <= c2; ++c) {
+                    Numero& k = numeros[size_t(i) * size_t(largura) + size_t(c - c1)];
+                    k.eh = leNumero(linhas[primeira + i].celulas[c].texto, k.valor);
                 }
-                if (na != nb) return na ? -1 : 1;
+        }
+        auto compara = [&](int x, int y, int c) -> int {
+            const QString& a = linhas[primeira + x].celulas[c].texto;
+            const QString& b = linhas[primeira + y].celulas[c].texto;
+            if (numerica || generica) {
+                const Numero& na = numeros[size_t(x) * size_t(largura) + size_t(c - c1)];
+                const Numero& nb = numeros[size_t(y) * size_t(largura) + size_t(c - c1)];
+                // Numbers as numbers, ahead of the texts (a text reads as 0 in a numeric sort).
+                if (numerica || (na.eh && nb.eh)) return na.valor < nb.valor ? -1 : (na.valor > nb.valor ? 1 : 0);
+                if (na.eh != nb.eh) return na.eh ? -1 : 1;
                 return colacao.compare(a, b);
             }
-            }
+            if (tipo == GradeFlex::TextoCrescente || tipo == GradeFlex::TextoDecrescente)
+                return a.compare(b, Qt::CaseSensitive);
+            return colacao.compare(a, b);
         };
-        abreReset();
-        std::stable_sort(linhas.begin() + primeira, linhas.begin() + ultima + 1, [&](const Linha& x, const Linha& y) {
+        std::vector<int> ordem(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) ordem[size_t(i)] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](int x, int y) {
             for (int c = c1; c <= c2; ++c) {
-                const int r = compara(x.celulas[c].texto, y.celulas[c].texto);
+                const int r = compara(x, y, c);
                 if (r != 0) return decrescente ? r > 0 : r < 0;
             }
             return false;
         });
+        abreReset();
+        QVector<Linha> ordenadas;
+        ordenadas.reserve(n);
+        for (int i : ordem) ordenadas.append(std::move(linhas[primeira + i]));
+        std::move(ordenadas.begin(), ordenadas.end(), linhas.begin() + primeira);
         fechaReset();
     }
 
@@ -376,6 +392,9 @@ GradeFlex::GradeFlex(QWidget* parent) : QTableView(parent), modelo_(new ModeloGr
     horizontalHeader()->viewport()->installEventFilter(this);
     connect(modelo_, &QAbstractItemModel::modelReset, this, &GradeFlex::aposMudancaEstrutura);
     connect(modelo_, &QAbstractItemModel::columnsInserted, this, &GradeFlex::aplicaLarguras);
+    // The table's own answer to a new row count is a relayout that repaints every visible cell.
+    disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &GradeFlex::linhasContadas);
     aposMudancaEstrutura();
 }
 
@@ -392,7 +411,9 @@ void GradeFlex::setRows(int n) {
     if (n < FixedRows()) falha(380, "Invalid property value");
     {
         Sincronizando s(sincronizando_);
+        acrescentandoNoFim_ = n > Rows();
         modelo_->defineLinhas(n);
+        acrescentandoNoFim_ = false;
     }
     ajustaCorrente();
 }
@@ -607,7 +628,9 @@ void GradeFlex::AddItem(const QString& texto, int indice) {
     for (int c = 0; c < partes.size() && c < l.celulas.size(); ++c) l.celulas[c].texto = partes[c];
     {
         Sincronizando s(sincronizando_);
+        acrescentandoNoFim_ = indice == Rows();
         modelo_->insereLinha(indice, std::move(l));
+        acrescentandoNoFim_ = false;
     }
     if (indice == 0) aplicaLarguras();
     // Row keeps its number; the view's current cell would have moved down with its row.
@@ -656,6 +679,41 @@ void GradeFlex::aplicaLargura(int c) {
     }
     setColumnHidden(c, false);
     setColumnWidth(c, w < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, (w + TwipsPorPixel / 2) / TwipsPorPixel));
+}
+
+// Rows added at the end move nothing that shows: only their own cells need painting, if they are in
+// view, and the scroll range can wait for the next pass of the message loop. Any other change of the
+// count goes through the table's relayout.
+void GradeFlex::linhasContadas(int antes, int depois) {
+    if (!acrescentandoNoFim_ || depois <= antes) {
+        QTableView::rowCountChanged(antes, depois);
+        return;
+    }
+    const QHeaderView* v = verticalHeader();
+    // New sections come at the default height; the header keeps its length, so this is no walk over the rows.
+    const int altura = (depois - antes) * v->defaultSectionSize();
+    const int topo = v->length() - altura - v->offset();
+    if (topo < viewport()->height()) viewport()->update(QRect(0, topo, viewport()->width(), altura));
+    if (!geometria_.isActive()) geometria_.start(0, this);
+}
+
+void GradeFlex::aplicaGeometria() {
+    if (!geometria_.isActive()) return;
+    geometria_.stop();
+    updateGeometries();
+}
+
+void GradeFlex::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == geometria_.timerId()) {
+        aplicaGeometria();
+        return;
+    }
+    QTableView::timerEvent(e);
+}
+
+void GradeFlex::scrollTo(const QModelIndex& indice, ScrollHint dica) {
+    aplicaGeometria();  // the scroll range must reach the rows just added
+    QTableView::scrollTo(indice, dica);
 }
 
 void GradeFlex::aplicaLarguras() {

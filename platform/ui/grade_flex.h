@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/kit_tela.h"
+#include <QBasicTimer>
 #include <QColor>
 #include <QPixmap>
 #include <QTableView>
@@ -29,6 +30,9 @@ QColor CorOle(quint32 bgr);
 //
 // Redraw off stops all repainting and model notifications until it is turned on again, which
 // refreshes the view once: fills of thousands of rows go through it.
+//
+// Rows added at the end below the visible ones repaint nothing; the scroll bar catches up once per
+// pass of the message loop. A fill that yields after every row so costs the same per row at any size.
 class GradeFlex : public QTableView {
     Q_OBJECT
 public:
@@ -141,6 +145,8 @@ public:
     int ModoDeSelecao() const { return modoSelecao_; }
     void setModoDeSelecao(int modo);
 
+    void scrollTo(const QModelIndex& indice, ScrollHint dica = EnsureVisible) override;
+
 signals:
     // The current cell changed, by the operator or by code.
     void RowColChange();
@@ -157,6 +163,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
     void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
     void selectionChanged(const QItemSelection& selecionados, const QItemSelection& desmarcados) override;
 
@@ -170,6 +177,8 @@ private:
     void mudaCorrente(int r, int c, int rSel, int cSel);
     void tituloClicado(int c);
     void marcaMouse(const QPoint& posicaoViewport);
+    void linhasContadas(int antes, int depois);
+    void aplicaGeometria();
 
     ModeloGrade* modelo_;
     QString formato_;
@@ -178,5 +187,7 @@ private:
     bool redraw_ = true;
     bool sincronizando_ = false;
     bool clicouCelula_ = false;
+    bool acrescentandoNoFim_ = false;
+    QBasicTimer geometria_;  // scroll range owed to rows added below the visible ones
     int modoSelecao_ = SelecaoLivre;
 };
