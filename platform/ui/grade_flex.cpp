@@ -1,6 +1,7 @@
 #include "platform/ui/grade_flex.h"
 #include "platform/db/erro_banco.h"
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QCollator>
 #include <QHeaderView>
@@ -695,6 +696,21 @@ void GradeFlex::linhasContadas(int antes, int depois) {
     const int topo = v->length() - altura - v->offset();
     if (topo < viewport()->height()) viewport()->update(QRect(0, topo, viewport()->width(), altura));
     if (!geometria_.isActive()) geometria_.start(0, this);
+}
+
+// Every row at the default height and none hidden (the grid offers no other): a row's place is then
+// a product, where the table would first add up the heights of all the rows above it.
+bool GradeFlex::abaixoDaVista(int linhaVista) const {
+    const QHeaderView* v = verticalHeader();
+    const int altura = v->defaultSectionSize();
+    if (v->sectionsHidden() || v->length() != v->count() * altura) return false;
+    return qint64(linhaVista) * altura - v->offset() >= viewport()->height();
+}
+
+// A cell written below the visible rows (a fill by Rows and TextMatrix) has nothing to repaint.
+void GradeFlex::dataChanged(const QModelIndex& de, const QModelIndex& ate, const QList<int>& papeis) {
+    if (de == ate && de.isValid() && !QAccessible::isActive() && abaixoDaVista(de.row())) return;
+    QTableView::dataChanged(de, ate, papeis);
 }
 
 void GradeFlex::aplicaGeometria() {

@@ -166,6 +166,7 @@ protected:
     void timerEvent(QTimerEvent* e) override;
     void currentChanged(const QModelIndex& atual, const QModelIndex& anterior) override;
     void selectionChanged(const QItemSelection& selecionados, const QItemSelection& desmarcados) override;
+    void dataChanged(const QModelIndex& de, const QModelIndex& ate, const QList<int>& papeis = QList<int>()) override;
 
 private:
     void verificaCelula(int r, int c) const;
@@ -178,6 +179,7 @@ private:
     void tituloClicado(int c);
     void marcaMouse(const QPoint& posicaoViewport);
     void linhasContadas(int antes, int depois);
+    bool abaixoDaVista(int linhaVista) const;
     void aplicaGeometria();
 
     ModeloGrade* modelo_;

@@ -1,9 +1,12 @@
 #include "platform/db/erro_banco.h"
 #include "platform/ui/grade_flex.h"
+#include "shared/interacao.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -35,6 +38,24 @@ void clica(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
     envia(w, QEvent::MouseButtonPress, p, b);
     envia(w, QEvent::MouseButtonRelease, p, b);
 }
+
+// The paint events a widget gets, and what they covered.
+struct Pinturas : QObject {
+    int vezes = 0;
+    QRegion area;
+    explicit Pinturas(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++vezes;
+            area += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+    void zera() {
+        vezes = 0;
+        area = QRegion();
+    }
+};
 
 // A shown grid of `linhas` rows under the title and `colunas` columns, cell texts "r.c".
 class Grade : public ::testing::Test {
@@ -375,6 +396,183 @@ TEST_F(Grade, RedrawDesligadoSoComTextosAvisaAoReligar) {
     g.setRedraw(true);
     EXPECT_EQ(avisos, 1);
     EXPECT_EQ(g.model()->index(2, 1).data().toString(), "novo");
+}
+
+// Rows were announced one by one, and every one repainted the whole grid once the first rows filled
+// the view: a fill that yields after each row spent most of its time painting cells that never changed.
+TEST_F(Grade, SoLinhasNovasQueAparecemRepintam) {
+    g.setFormatString("Filial|Código|Descrição");
+    g.setRows(1);
+    mostra();
+    Pinturas p(g.viewport());
+    int n = 0;
+    const auto acrescenta = [&] {
+        g.AddItem(QStringLiteral("%1\t%2\tProduto %2").arg(n % 7).arg(n));
+        ++n;
+        QApplication::processEvents();
+    };
+    acrescenta();
+    EXPECT_TRUE(p.area.intersects(g.visualRect(g.model()->index(0, 2)))) << "a row added in view shows at once";
+    while (g.rowViewportPosition(g.model()->rowCount() - 1) < g.viewport()->height()) {
+        p.zera();
+        acrescenta();
+        const QRect nova = g.visualRect(g.model()->index(g.model()->rowCount() - 1, 1)) & g.viewport()->rect();
+        if (!nova.isEmpty()) EXPECT_TRUE(p.area.intersects(nova)) << n;
+    }
+    for (int i = 0; i < 3; ++i) acrescenta();  // the scroll bar shows up
+    p.zera();
+    for (int i = 0; i < 200; ++i) acrescenta();
+    EXPECT_LE(p.vezes, 2) << "200 rows below the visible ones";
+
+    g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(g.viewport()->rect().contains(g.visualRect(g.model()->index(n - 1, 0))))
+        << "the scroll range reaches the last row";
+    EXPECT_GT(p.vezes, 0);
+}
+
+// Cells written below the view skip the repaint; the same write in view, after scrolling, must not.
+TEST_F(Grade, CelulaEscritaRepintaSoNaVista) {
+    preenche(500, 3);
+    mostra();
+    g.setTopRow(200);
+    QApplication::processEvents();
+    ASSERT_EQ(g.TopRow(), 200);
+    // The last row that shows, even in part: the edge of the shortcut. Grid row r is view row r - 1.
+    int ultima = g.TopRow();
+    while (g.rowViewportPosition(ultima) < g.viewport()->height()) ++ultima;
+    Pinturas p(g.viewport());
+    for (int r : {g.TopRow(), ultima}) {
+        p.zera();
+        g.setTextMatrix(r, 1, "novo");
+        QApplication::processEvents();
+        EXPECT_TRUE(p.area.intersects(g.visualRect(g.model()->index(r - 1, 1)) & g.viewport()->rect())) << r;
+        p.zera();
+        g.setCellBackColor(r, 2, Qt::red);
+        QApplication::processEvents();
+        EXPECT_TRUE(p.area.intersects(g.visualRect(g.model()->index(r - 1, 2)) & g.viewport()->rect())) << r;
+    }
+    p.zera();
+    for (int r : {ultima + 1, 400, 500}) g.setTextMatrix(r, 1, "fora");
+    g.setTextMatrix(10, 1, "acima");
+    QApplication::processEvents();
+    EXPECT_EQ(p.vezes, 0);
+    EXPECT_EQ(g.model()->index(499, 1).data().toString(), "fora");
+}
+
+// Both ways the routines fill a grid, yielding after every row as the screens do: the scroll range,
+// the widths, the current cell and the sort must come out as from a fill without yields.
+TEST(GradePreenchida, CedendoAVezAposCadaLinha) {
+    const std::pair<const char*, std::function<void(GradeFlex&, int)>> modos[] = {
+        {"AddItem", [](GradeFlex& g, int i) { g.AddItem(QStringLiteral("%1\t%2\tProduto %2\tx").arg(i % 7).arg(i)); }},
+        {"Rows e TextMatrix",
+         [](GradeFlex& g, int i) {
+             g.setRows(g.Rows() + 1);
+             const int r = g.Rows() - 1;
+             g.setTextMatrix(r, 0, QString::number(i % 7));
+             g.setTextMatrix(r, 1, QString::number(i));
+             g.setTextMatrix(r, 2, QStringLiteral("Produto %1").arg(i));
+             g.setTextMatrix(r, 3, QStringLiteral("x"));
+         }},
+    };
+    constexpr int Linhas = 3000;
+    for (const auto& [nome, acrescenta] : modos) {
+        SCOPED_TRACE(nome);
+        GradeFlex g;
+        g.setFormatString(">Filial|>Código|<Descrição|oculta");
+        g.setColWidth(2, 3000);
+        g.setColWidth(3, 0);
+        g.setRows(2);  // the current cell in the one empty row, as a cleared grid leaves it
+        g.resize(600, 400);
+        g.show();
+        QApplication::processEvents();
+        int larguras[3];
+        for (int c = 0; c < 3; ++c) larguras[c] = g.columnWidth(c);
+        int mudancas = 0;
+        QObject::connect(&g, &GradeFlex::RowColChange, [&] { ++mudancas; });
+
+        for (int i = 0; i < Linhas; ++i) {
+            acrescenta(g, i);
+            CedeVez();
+            if (i % 700 == 0) QApplication::processEvents();
+        }
+        ASSERT_EQ(g.Rows(), Linhas + 2);
+        EXPECT_EQ(g.model()->rowCount(), Linhas + 1);
+        EXPECT_EQ(g.TextMatrix(2, 1), "0");
+        EXPECT_EQ(g.TextMatrix(Linhas + 1, 2), QStringLiteral("Produto %1").arg(Linhas - 1));
+        EXPECT_EQ(g.model()->index(Linhas, 1).data().toString(), QString::number(Linhas - 1));
+        // Straight after the fill, before the loop had a chance to catch the scroll range up.
+        g.setTopRow(Linhas + 1);
+        EXPECT_TRUE(g.viewport()->rect().contains(g.visualRect(g.model()->index(Linhas, 0))));
+        EXPECT_GT(g.TopRow(), Linhas - 40);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(g.columnWidth(c), larguras[c]) << c;
+        EXPECT_EQ(g.columnWidth(2), 200);
+        EXPECT_TRUE(g.isColumnHidden(3));
+        EXPECT_EQ(mudancas, 0);
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 0);
+        EXPECT_EQ(g.currentIndex(), g.model()->index(0, 0));
+        EXPECT_EQ(g.selectionModel()->selectedIndexes(), QModelIndexList{g.model()->index(0, 0)});
+
+        QApplication::processEvents();
+        g.setRow(1);
+        g.setCol(1);
+        g.setSort(GradeFlex::NumericaDecrescente);
+        EXPECT_EQ(g.TextMatrix(1, 1), QString::number(Linhas - 1));
+        EXPECT_EQ(g.TextMatrix(Linhas, 1), "") << "the empty row reads as 0, ahead of the 0 it came before";
+        EXPECT_EQ(g.TextMatrix(Linhas + 1, 1), "0");
+        EXPECT_EQ(g.TextMatrix(Linhas + 1, 2), "Produto 0") << "rows move whole";
+        EXPECT_EQ(g.TextMatrix(0, 1), "Código");
+        EXPECT_EQ(g.currentIndex(), g.model()->index(0, 1));
+        EXPECT_TRUE(g.isColumnHidden(3));
+    }
+}
+
+// Each kind of sort over rows Row..RowSel and columns Col..ColSel; RowData tells the rows apart.
+TEST_F(Grade, OrdenacaoPorTipoFaixaEColunas) {
+    LocalidadeBrasil brasil;
+    // Rows 1..6 (RowData 1..6): the key, then the tie-breaker.
+    const QStringList linhas{"b\t2", "10\t1", "B\t1", "a\t2", "9\t2", "b\t1"};
+    struct Caso {
+        const char* nome;
+        int tipo, row, rowSel, col, colSel;
+        QList<int> ordem;
+    };
+    const Caso casos[] = {
+        {"genérica", GradeFlex::GenericaCrescente, 1, 1, 0, 0, {5, 2, 4, 1, 3, 6}},
+        {"genérica, duas colunas", GradeFlex::GenericaCrescente, 1, 1, 1, 0, {5, 2, 4, 3, 6, 1}},
+        {"genérica decrescente", GradeFlex::GenericaDecrescente, 1, 1, 0, 0, {1, 3, 6, 4, 2, 5}},
+        {"numérica: texto vale 0", GradeFlex::NumericaCrescente, 1, 1, 0, 0, {1, 3, 4, 6, 5, 2}},
+        {"numérica decrescente", GradeFlex::NumericaDecrescente, 1, 1, 0, 0, {2, 5, 1, 3, 4, 6}},
+        {"numérica, duas colunas", GradeFlex::NumericaCrescente, 1, 1, 0, 1, {3, 6, 1, 4, 5, 2}},
+        {"texto", GradeFlex::TextoCrescente, 1, 1, 0, 0, {2, 5, 3, 4, 1, 6}},
+        {"texto decrescente", GradeFlex::TextoDecrescente, 1, 1, 0, 0, {1, 6, 4, 3, 5, 2}},
+        {"texto sem caixa", GradeFlex::TextoSemCaixaCrescente, 1, 1, 0, 0, {2, 5, 4, 1, 3, 6}},
+        {"só as linhas 2 a 5", GradeFlex::GenericaCrescente, 2, 5, 0, 0, {1, 5, 2, 4, 3, 6}},
+        {"linhas 5 a 2 pela coluna 1", GradeFlex::TextoDecrescente, 5, 2, 1, 1, {1, 4, 5, 2, 3, 6}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        g.setCols(2);
+        g.setRows(1);
+        for (int i = 0; i < linhas.size(); ++i) {
+            g.AddItem(linhas[i]);
+            g.setRowData(i + 1, i + 1);
+        }
+        g.setTextMatrix(0, 0, "título");
+        g.setRow(k.row);
+        g.setCol(k.col);
+        g.setRowSel(k.rowSel);
+        g.setColSel(k.colSel);
+        g.setSort(k.tipo);
+        QList<int> ordem;
+        for (int r = 1; r < g.Rows(); ++r) ordem << g.RowData(r);
+        EXPECT_EQ(ordem, k.ordem);
+        for (int r = 1; r < g.Rows(); ++r) EXPECT_EQ(g.TextMatrix(r, 0) + "\t" + g.TextMatrix(r, 1), linhas[g.RowData(r) - 1]);
+        EXPECT_EQ(g.TextMatrix(0, 0), "título");
+        EXPECT_EQ(g.Row(), k.row);
+        EXPECT_EQ(g.currentIndex(), g.model()->index(k.row - 1, k.col));
+    }
 }
 
 }  // namespace
