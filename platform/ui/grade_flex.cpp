@@ -28,12 +28,12 @@ constexpr int PapelFigura = Qt::UserRole + 1;
 constexpr int PapelAlinhamentoFigura = Qt::UserRole + 2;
 
 // A number written the workstation's way or the C way; `valor` is 0 for any other text.
-bool leNumero(const QString& texto, double& valor) {
+bool leNumero(const QString& texto, double& valor, const QLocale& local = QLocale()) {
     valor = 0.0;
     const QString t = texto.trimmed();
     if (t.isEmpty()) return false;
     bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
+    double v = local.toDouble(t, &ok);
     if (!ok) v = QLocale::c().toDouble(t, &ok);
     if (ok) valor = v;
     return ok;
@@ -299,11 +299,12 @@ public:
         const int n = ultima - primeira + 1, largura = c2 - c1 + 1;
         std::vector<Numero> numeros;
         if (numerica || generica) {
+            const QLocale local;
             numeros.resize(size_t(n) * size_t(largura));
             for (int i = 0; i < n; ++i)
                 for (int c = c1; c <= c2; ++c) {
                     Numero& k = numeros[size_t(i) * size_t(largura) + size_t(c - c1)];
-                    k.eh = leNumero(linhas[primeira + i].celulas[c].texto, k.valor);
+                    k.eh = leNumero(linhas[primeira + i].celulas[c].texto, k.valor, local);
                 }
         }
         auto compara = [&](int x, int y, int c) -> int {
