@@ -92,5 +92,8 @@ int main(int argc, char** argv) {
     const Medida grande = mede(linhas, repeticoes);
     std::printf("custo por linha %d / %d: %.2f\n", linhas, linhas / 10,
                 (grande.preenche / linhas) / (pequeno.preenche / (linhas / 10)));
+    // The first rows paint one by one while they fill the view, a cost the small fill carries alone.
+    std::printf("custo de cada linha além das %d primeiras: %.1f us\n", linhas / 10,
+                (grande.preenche - pequeno.preenche) * 1000 / (linhas - linhas / 10));
     return 0;
 }
