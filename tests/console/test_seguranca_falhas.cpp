@@ -1,194 +1,287 @@
-// Faults at every statement of a run, and a process killed in the middle of one: nothing queued
-// is lost, nothing is written twice, and the queues hold exactly what was not yet done.
-#include "capture/grava_ambrel_wms_ent_ret.h"
+// Each step of the safety table broken off at every one of its database operations, by an error
+// or by a lost link, and processes killed in the middle of a step or of a whole run: nothing is
+// lost, nothing is written twice, the queues hold exactly the undone work, and a clean rerun
+// finishes it. The steps, their seeds and their invariants are the rows of support/tabela_seguranca.
 #include "console/consolidacao.h"
-#include "console/envio/grava_wms_ent_leg.h"
-#include "shared/painel_principal.h"
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "support/bases_teste.h"
+#include "support/carga_programa.h"
+#include "support/filho_processo.h"
+#include "support/gravador_comandos.h"
 #include "support/interacao_roteirizada.h"
 #include "support/reinicio.h"
-#include "support/semeadura.h"
+#include "support/tabela_seguranca.h"
 #include <QFile>
-#include <QProcess>
-#include <QCoreApplication>
+#include <cstdio>
+
+namespace seguranca {
+// Rows print as their names in the test list and in messages.
+void PrintTo(const Linha* l, std::ostream* os) { *os << l->nome; }
+}  // namespace seguranca
 
 using bases::Tipo;
-using Op = db::Conexao::Operacao;
+using seguranca::Invariante;
+using seguranca::Linha;
 
 namespace {
+
+constexpr Invariante TodasAsInvariantes[] = {Invariante::SemPerda, Invariante::SemDuplicados, Invariante::FilaComPendentes};
 
 class SegurancaFalhas : public TesteComBases {
 protected:
     void SetUp() override {
         TesteComBases::SetUp();
         os::defineDiretorioPrograma(pasta());
-        reinicia();
-        QString erp = SqlProdutos(6);
-        for (int i = 1; i <= 22; ++i) {
-            PedidoEntrada p;
-            p.numero = i;
-            p.tipo = i % 4 == 0 ? TipoEntrada::TelaEstoque : i % 3 == 0 ? TipoEntrada::TransfNota : TipoEntrada::Fornecedor;
-            p.documento = i;
-            p.itens = {ItemEntrada{2, "A"}, ItemEntrada{3, i % 2 ? "<null>" : "B"}};
-            erp += SqlPedidoEntrada(p);
-        }
-        executaErp(erp);
-        // Receipts: orders 1..6 known, 900 unknown; order 2 has two rows of one item.
-        QString wms;
-        for (int i = 1; i <= 6; ++i) wms += SqlRecebimento(i, 2, "A", i) + SqlRecebimento(i, 3, "B", 1);
-        wms += "INSERT INTO ENT_WMS(PEDIDO, COD_PROD, LOTE, QUANTIDADE_R, FLAG) VALUES (2, 2, 'A', 9, '0');";
-        wms += SqlRecebimento(900, 2, "A", 1);
-        executaWms(wms);
-        QFile::copy(caminhoErp(), caminhoErp() + ".limpo");
-        QFile::copy(caminhoWms(), caminhoWms() + ".limpo");
     }
     void TearDown() override {
+        gravador_.reset();
         os::defineDiretorioPrograma({});
         ReiniciaProcesso();
         TesteComBases::TearDown();
     }
-    void reinicia() {
-        ReiniciaProcesso();
-        G().CodigoEmpresa = 1;
-        G().NomeTerminal = "Teste";
+
+    // Seeds the databases and keeps them as seeded, to go back to and to compare with.
+    void semeia(const std::vector<const seguranca::Semente*>& sementes) {
+        QString erp, wms;
+        for (const auto* s : sementes) {
+            erp += s->erp();
+            wms += s->wms();
+        }
+        executaErp(erp);
+        executaWms(wms);
+        for (const QString& c : {caminhoErp(), caminhoWms()}) ASSERT_TRUE(QFile::copy(c, c + ".semeado"));
     }
     void restauraBases() {
-        reinicia();
+        // A killed process may leave its journal: it belongs to the database being thrown away.
         for (const QString& c : {caminhoErp(), caminhoWms()}) {
-            QFile::remove(c);
-            QFile::copy(c + ".limpo", c);
+            for (const char* sufixo : {"", "-journal", "-wal", "-shm"}) QFile::remove(c + sufixo);
+            ASSERT_TRUE(QFile::copy(c + ".semeado", c));
         }
     }
-    void conecta() {
-        ASSERT_TRUE(ConectaErp());
-        ASSERT_TRUE(ConectaWms());
+    // A fresh process as the program's load leaves it, both connections open as the run opens
+    // them for its steps, and a recorder on them.
+    GravadorComandos& novoProcesso() {
+        gravador_.reset();
+        ReiniciaProcesso();
+        CarregaComoPrograma();
+        EXPECT_TRUE(ConectaErp());
+        EXPECT_TRUE(ConectaWms());
+        G().ConexaoWMS().defineTempoLimite(0);
+        gravador_ = std::make_unique<GravadorComandos>();
+        return *gravador_;
     }
-    // Every operation on both connections counts; the n-th fails (0: none).
-    void instala(int n) {
-        auto contador = std::make_shared<int>(0);
-        for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()})
-            c->defineFalha([contador, n](Op, const QString&, int) -> std::optional<db::ErroBanco> {
-                if (++*contador == n) return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "falha injetada");
-                return std::nullopt;
-            });
-        operacoes = contador;
-    }
-    void rodaEtapa(const std::function<void()>& etapa) {
+    // As the run: an error that escapes the step reaches it, and it closes both connections. A
+    // program ended by the error policy stops there as well.
+    void rodaEtapa(const Linha& l) {
         try {
-            etapa();
+            l.executa();
         } catch (const db::ErroBanco&) {
-            // As the run does after an error of a step's own handler: both connections closed.
+        } catch (const ProgramaEncerrado&) {
+            ++encerrados_;
         }
         G().ConexaoERP().fecha();
         G().ConexaoWMS().fecha();
     }
 
-    // After a failed run: nothing left the queue without being written.
-    void verificaSemPerda(const std::string& onde) {
-        // A dequeued order has every item in ENT_LEG.
-        const auto enviados = executaWms("SELECT PEDIDO, COD_PROD, LOTE FROM ENT_LEG");
-        QSet<QString> emEntLeg;
-        for (const auto& l : enviados) emEntLeg << QString("%1/%2/%3").arg(l[0].toString(), l[1].toString(), l[2].toString());
-        const auto itens = executaErp("SELECT I.CD_PED_WMS, I.CD_PROD, IFNULL(I.LOTE,'ND') FROM EST_WMS_ENT_IT I "
-                                      "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_PEND P WHERE P.CD_PED_WMS = I.CD_PED_WMS)");
-        for (const auto& l : itens)
-            EXPECT_TRUE(emEntLeg.contains(QString("%1/%2/%3").arg(l[0].toString(), l[1].toString(), l[2].toString())))
-                << onde << ": order " << l[0].toString().toStdString() << " dequeued but not sent";
-        // A received item out of its queue is captured (when its order is known).
-        QSet<QString> capturados;
-        for (const auto& l : executaErp("SELECT CD_PED_WMS, CD_PROD, LOTE FROM EST_WMS_ENT_RET"))
-            capturados << QString("%1/%2/%3").arg(l[0].toString(), l[1].toString(), l[2].toString());
-        const auto recebidos = executaWms("SELECT DISTINCT W.PEDIDO, W.COD_PROD, W.LOTE FROM ENT_WMS W WHERE W.PEDIDO <> 900 AND "
-                                          "NOT EXISTS (SELECT 1 FROM ENT_WMS_PEND P WHERE P.PEDIDO = W.PEDIDO)");
-        for (const auto& l : recebidos)
-            EXPECT_TRUE(capturados.contains(QString("%1/%2/%3").arg(l[0].toString(), l[1].toString(), l[2].toString())))
-                << onde << ": item of order " << l[0].toString().toStdString() << " dequeued but not captured";
-        verificaSemDuplicados(onde);
+    QString anexos() const {
+        return QStringLiteral("ATTACH DATABASE '%1' AS wms; ATTACH DATABASE '%2' AS semeado; ATTACH DATABASE '%3' AS wms_semeado;")
+            .arg(caminhoWms(), caminhoErp() + ".semeado", caminhoWms() + ".semeado");
     }
-    void verificaSemDuplicados(const std::string& onde) {
-        EXPECT_EQ(valorSql(Tipo::Wms, "SELECT COUNT(*) FROM (SELECT 1 FROM ENT_LEG GROUP BY PEDIDO, COD_PROD, LOTE HAVING COUNT(*) > 1)").toInt(), 0) << onde;
-        EXPECT_EQ(valorSql(Tipo::Erp, "SELECT COUNT(*) FROM (SELECT 1 FROM EST_WMS_ENT_RET GROUP BY CD_PED_WMS, CD_PROD, LOTE HAVING COUNT(*) > 1)").toInt(), 0) << onde;
+    QStringList violacoes(const seguranca::Verificacao& v) const {
+        QStringList r;
+        for (const auto& linha : executaErp(anexos() + v.sql)) r << linha.value(0).toString();
+        return r;
     }
-    // After a clean run: everything is done, exactly once.
-    void verificaCompleto(const std::string& onde) {
-        verificaSemDuplicados(onde);
-        EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_LEG"), 44) << onde;
-        EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_PEND"), 0) << onde;
-        EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET"), 12) << onde;
-        EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET_PEND"), 12) << onde;
-        EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_WMS_PEND"), 0) << onde;
-        EXPECT_EQ(valorSql(Tipo::Erp, "SELECT SUM(QT_PROD) FROM EST_WMS_ENT_RET").toDouble(), 21 + 6) << onde;
+    int contaViolacoes(const Linha& l, Invariante i) const {
+        int n = 0;
+        for (const auto& v : seguranca::Verificacoes(l, i)) n += int(violacoes(v).size());
+        return n;
+    }
+    // After a step broke off.
+    void verificaInvariantes(const Linha& l, const std::string& onde) const {
+        for (Invariante i : TodasAsInvariantes)
+            for (const auto& v : seguranca::Verificacoes(l, i)) {
+                const QStringList achados = violacoes(v);
+                EXPECT_TRUE(achados.isEmpty()) << onde << ": " << l.nome << ", " << seguranca::NomeInvariante(i) << ": "
+                                               << v.descricao << ": " << achados.join("; ").toStdString();
+            }
+    }
+    // After a clean rerun: the invariants and the final figures.
+    void verificaFinal(const Linha& l, const std::string& onde) const {
+        verificaInvariantes(l, onde);
+        for (const auto& c : l.final)
+            EXPECT_EQ(valorSql(Tipo::Erp, anexos() + c.sql).toDouble(), c.esperado) << onde << ": " << l.nome << ": " << c.sql.toStdString();
+    }
+    static void informa(const char* chave, const char* nome, int quantos) {
+        ::testing::Test::RecordProperty(chave, quantos);
+        std::printf("%s: %s = %d\n", nome, chave, quantos);
     }
 
-    std::shared_ptr<int> operacoes;
+    std::unique_ptr<GravadorComandos> gravador_;
+    int encerrados_ = 0;
     InteracaoRoteirizada ui;
 };
 
-TEST_F(SegurancaFalhas, FalhaEmCadaOperacaoDeCadaEtapa) {
-    const std::pair<const char*, std::function<void()>> etapas[] = {
-        {"GravaWmsEntLeg", [] { GravaWmsEntLeg(); }},
-        {"GravaAmbrelWmsEntRet", [] { GravaAmbrelWmsEntRet(); }},
-    };
-    int pontos = 0;
-    for (const auto& [nome, etapa] : etapas) {
-        restauraBases();
-        conecta();
-        instala(0);
-        rodaEtapa(etapa);
-        const int total = *operacoes;
-        ASSERT_GT(total, 20) << nome;
-        for (int n = 1; n <= total; ++n) {
-            restauraBases();
-            conecta();
-            instala(n);
-            rodaEtapa(etapa);
-            const std::string onde = std::string(nome) + " falha na operação " + std::to_string(n);
-            verificaSemPerda(onde);
-            // Then a clean run of both steps completes the work.
-            conecta();
-            rodaEtapa([] { GravaWmsEntLeg(); });
-            conecta();
-            rodaEtapa([] { GravaAmbrelWmsEntRet(); });
-            verificaCompleto(onde);
-            ++pontos;
-        }
-    }
-    RecordProperty("pontos_de_falha", pontos);
-    std::printf("pontos de falha tentados: %d\n", pontos);
+std::string nomeDaLinha(const Linha* l) { return l->nome; }
+
+std::vector<const Linha*> linhas() {
+    std::vector<const Linha*> r;
+    for (const auto& l : seguranca::Linhas()) r.push_back(&l);
+    return r;
 }
 
-TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
-    // A whole run in a child first, then children killed at points spread over such a run.
-    restauraBases();
-    {
-        QProcess filho;
-        filho.start(QCoreApplication::applicationFilePath(), {"--filho-consolidacao", pasta(), "0"});
-        ASSERT_TRUE(filho.waitForFinished(60000));
-        ASSERT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+// --- The checks themselves: blind to nothing the sabotage of each row breaks.
+
+class VerificacoesDaLinha : public SegurancaFalhas, public ::testing::WithParamInterface<const Linha*> {};
+
+TEST_P(VerificacoesDaLinha, VeemCadaEstrago) {
+    const Linha& linha = *GetParam();
+    semeia({linha.semente});
+    verificaInvariantes(linha, "semeado");
+    novoProcesso();
+    rodaEtapa(linha);
+    verificaFinal(linha, "execução limpa");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(linha.sabotagens.empty());
+    const QString limpo = caminhoErp() + ".limpo", limpoWms = caminhoWms() + ".limpo";
+    ASSERT_TRUE(QFile::copy(caminhoErp(), limpo));
+    ASSERT_TRUE(QFile::copy(caminhoWms(), limpoWms));
+    for (const auto& s : linha.sabotagens) {
+        for (const auto& [c, origem] : {std::pair{caminhoErp(), limpo}, std::pair{caminhoWms(), limpoWms}}) {
+            QFile::remove(c);
+            ASSERT_TRUE(QFile::copy(origem, c));
+        }
+        executaErp(anexos() + s.sql);
+        EXPECT_GT(contaViolacoes(linha, s.invariante), 0) << seguranca::NomeInvariante(s.invariante) << " blind to: " << s.sql.toStdString();
     }
-    verificaCompleto("rodada inteira no processo filho");
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, VerificacoesDaLinha, ::testing::ValuesIn(linhas()),
+                         [](const auto& info) { return nomeDaLinha(info.param); });
+
+// --- A fault at every operation of the step.
+
+enum class TipoFalha { ErroInjetado, LigacaoCortada };
+
+struct CasoVarredura {
+    const Linha* linha;
+    TipoFalha tipo;
+};
+
+void PrintTo(const CasoVarredura& c, std::ostream* os) {
+    *os << c.linha->nome << (c.tipo == TipoFalha::ErroInjetado ? " / erro injetado" : " / ligação cortada");
+}
+
+std::vector<CasoVarredura> casosVarredura() {
+    std::vector<CasoVarredura> r;
+    for (const Linha* l : linhas())
+        for (TipoFalha t : {TipoFalha::ErroInjetado, TipoFalha::LigacaoCortada}) r.push_back({l, t});
+    return r;
+}
+
+class VarreduraDeFalhas : public SegurancaFalhas, public ::testing::WithParamInterface<CasoVarredura> {};
+
+TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
+    const auto [linha, tipo] = GetParam();
+    semeia({linha->semente});
+    // A clean run first: it counts the operations, and from the seed it must finish the work.
+    novoProcesso();
+    rodaEtapa(*linha);
+    const int total = gravador_->operacoes();
+    verificaFinal(*linha, "execução limpa");
+    ASSERT_GT(total, 0) << "the seed gives the step nothing to do";
+    ASSERT_FALSE(HasFailure());
+
+    int pontos = 0, pontosComFalha = 0;
+    for (int n = 1; n <= total && pontosComFalha < 3; ++n) {
+        restauraBases();
+        auto& g = novoProcesso();
+        if (tipo == TipoFalha::ErroInjetado)
+            g.recusa(GravadorComandos::operacao(n));
+        else
+            g.corta(GravadorComandos::operacao(n));
+        rodaEtapa(*linha);
+        const auto& r = g.registros()[size_t(n - 1)];
+        const std::string onde = std::string(tipo == TipoFalha::ErroInjetado ? "erro" : "ligação cortada") + " na operação " +
+                                 std::to_string(n) + " de " + std::to_string(total) + " (" + r.texto.left(60).toStdString() + ")";
+        const bool antes = HasFailure();
+        EXPECT_EQ(g.falhas(), 1) << onde;
+        verificaInvariantes(*linha, onde);
+        novoProcesso();
+        rodaEtapa(*linha);
+        verificaFinal(*linha, onde + ", depois de rodar de novo");
+        ++pontos;
+        if (!antes && HasFailure()) ++pontosComFalha;
+    }
+    informa("pontos_de_falha", linha->nome, pontos);
+    if (encerrados_) informa("programas_encerrados", linha->nome, encerrados_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, VarreduraDeFalhas, ::testing::ValuesIn(casosVarredura()), [](const auto& info) {
+    return nomeDaLinha(info.param.linha) + (info.param.tipo == TipoFalha::ErroInjetado ? "_ErroInjetado" : "_LigacaoCortada");
+});
+
+// --- A process killed in the middle of one step.
+
+constexpr int PontosDeMorte = 12;
+
+class EtapaMorta : public SegurancaFalhas, public ::testing::WithParamInterface<const Linha*> {};
+
+TEST_P(EtapaMorta, ProcessoMortoNoMeioDaEtapa) {
+    const Linha& linha = *GetParam();
+    semeia({linha.semente});
+    const auto limpo = RodaFilho("etapa", pasta(), 0, {linha.nome});
+    ASSERT_EQ(limpo.codigo, 0) << limpo.erros.toStdString();
+    verificaFinal(linha, "filho sem morte");
+    ASSERT_GT(limpo.operacoes, 0);
+
+    int mortes = 0;
+    for (int ponto : PontosEspalhados(limpo.operacoes, PontosDeMorte)) {
+        restauraBases();
+        const std::string onde = "morto na operação " + std::to_string(ponto) + " de " + std::to_string(limpo.operacoes);
+        const auto morto = RodaFilho("etapa", pasta(), ponto, {linha.nome});
+        EXPECT_TRUE(morto.morto) << onde << ": " << morto.erros.toStdString();
+        mortes += morto.morto;
+        verificaInvariantes(linha, onde);
+        const auto depois = RodaFilho("etapa", pasta(), 0, {linha.nome});
+        ASSERT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
+        verificaFinal(linha, onde + ", depois de rodar de novo");
+    }
+    informa("processos_mortos", linha.nome, mortes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etapas, EtapaMorta, ::testing::ValuesIn(linhas()),
+                         [](const auto& info) { return nomeDaLinha(info.param); });
+
+// --- A process killed in the middle of a whole run: every row at once.
+
+TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
+    semeia(seguranca::Sementes());
+    const auto verificaTodas = [this](bool final, const std::string& onde) {
+        for (const auto& l : seguranca::Linhas()) final ? verificaFinal(l, onde) : verificaInvariantes(l, onde);
+    };
+    const auto limpo = RodaFilho("consolidacao", pasta(), 0);
+    ASSERT_EQ(limpo.codigo, 0) << limpo.erros.toStdString();
+    verificaTodas(true, "rodada inteira no processo filho");
     ASSERT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the child reached the end of its run";
 
     int mortes = 0;
-    for (int ponto : {3, 9, 17, 30, 55, 80, 120, 160, 200, 240, 300, 360}) {
+    const QList<int> pontos = PontosEspalhados(limpo.operacoes, PontosDeMorte);
+    for (int ponto : pontos) {
         restauraBases();
-        QProcess filho;
-        filho.start(QCoreApplication::applicationFilePath(), {"--filho-consolidacao", pasta(), QString::number(ponto)});
-        ASSERT_TRUE(filho.waitForFinished(60000));
-        const std::string onde = "morto na operação " + std::to_string(ponto);
-        if (filho.exitStatus() == QProcess::CrashExit) ++mortes;
-        verificaSemPerda(onde);
-        QProcess limpo;
-        limpo.start(QCoreApplication::applicationFilePath(), {"--filho-consolidacao", pasta(), "0"});
-        ASSERT_TRUE(limpo.waitForFinished(60000));
-        ASSERT_EQ(limpo.exitCode(), 0) << onde;
-        verificaCompleto(onde);
+        const std::string onde = "morto na operação " + std::to_string(ponto) + " de " + std::to_string(limpo.operacoes);
+        const auto morto = RodaFilho("consolidacao", pasta(), ponto);
+        EXPECT_TRUE(morto.morto) << onde << ": " << morto.erros.toStdString();
+        mortes += morto.morto;
+        verificaTodas(false, onde);
+        const auto depois = RodaFilho("consolidacao", pasta(), 0);
+        ASSERT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
+        verificaTodas(true, onde + ", depois de rodar de novo");
     }
-    EXPECT_GE(mortes, 8) << "most points lie inside the run";
-    std::printf("processos mortos: %d\n", mortes);
+    EXPECT_EQ(mortes, pontos.size());
+    informa("processos_mortos", "consolidacao", mortes);
 }
 
 }  // namespace

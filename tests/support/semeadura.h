@@ -1,5 +1,5 @@
 #pragma once
-#include "support/bases_teste.h"
+#include <QList>
 #include <QString>
 
 // Queued inbound orders and WMS receipts for the sending and capture steps' tests and benchmarks.

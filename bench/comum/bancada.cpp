@@ -1,0 +1,155 @@
+#include "bench/comum/bancada.h"
+#include "platform/os/sistema.h"
+#include "shared/estado.h"
+#include "shared/painel_principal.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sqlite3.h>
+
+namespace bancada {
+
+namespace {
+
+double ms(clockid_t relogio) {
+    timespec t{};
+    clock_gettime(relogio, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+[[noreturn]] void falha(const char* onde, const char* mensagem) {
+    std::fprintf(stderr, "%s: %s\n", onde, mensagem);
+    std::exit(1);
+}
+
+sqlite3* abre(const QString& arquivo) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        falha("abertura", db ? sqlite3_errmsg(db) : "sem memória");
+    return db;
+}
+
+// The server's own GETDATE(), as the translated statements call it: a statement the replay cannot
+// prepare would be skipped and make the replay look cheaper than it is.
+void agora(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "2026-12-15 12:00:00", -1, SQLITE_STATIC); }
+
+}  // namespace
+
+void Cronometro::reinicia() {
+    parede0_ = ms(CLOCK_MONOTONIC);
+    cpu0_ = ms(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+Tempo Cronometro::decorrido() const { return {ms(CLOCK_MONOTONIC) - parede0_, ms(CLOCK_PROCESS_CPUTIME_ID) - cpu0_}; }
+
+Resumo Resume(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+
+double Mediana(std::vector<double> amostras) { return Resume(std::move(amostras)).mediana; }
+
+ResumoTempo MedeVezes(int repeticoes, const std::function<Tempo()>& medida) {
+    std::vector<double> parede, cpu;
+    for (int i = 0; i < repeticoes; ++i) {
+        const Tempo t = medida();
+        parede.push_back(t.parede);
+        cpu.push_back(t.cpu);
+    }
+    return {Resume(parede), Resume(cpu)};
+}
+
+Bases::Bases(const QList<bases::ChaveIni>& extras) : dir_(std::make_unique<QTemporaryDir>()) {
+    if (!dir_->isValid()) falha("pasta temporária", qUtf8Printable(dir_->errorString()));
+    bases::cria(bases::Tipo::Erp, arquivo(bases::Tipo::Erp));
+    bases::cria(bases::Tipo::Wms, arquivo(bases::Tipo::Wms));
+    bases::ParametrosIni ini;
+    ini.extras = extras;
+    bases::escreveIni(pasta(), ini);
+    qputenv("WINDIR", QFile::encodeName(pasta()));
+    ReiniciaEstado();
+    ReiniciaPainel();
+}
+
+Bases::~Bases() {
+    G().ConexaoERP().fecha();
+    G().ConexaoWMS().fecha();
+}
+
+QString Bases::pasta() const { return dir_->path(); }
+
+QString Bases::arquivo(bases::Tipo tipo) const {
+    return QDir(pasta()).filePath(tipo == bases::Tipo::Erp ? QStringLiteral("erp.db") : QStringLiteral("wms.db"));
+}
+
+void Bases::semeia(bases::Tipo tipo, const QString& sql) const {
+    sqlite3* db = abre(arquivo(tipo));
+    char* erro = nullptr;
+    const QByteArray texto = (QStringLiteral("BEGIN;") + sql + QStringLiteral("COMMIT;")).toUtf8();
+    if (sqlite3_exec(db, texto.constData(), nullptr, nullptr, &erro) != SQLITE_OK) falha("semeadura", erro);
+    sqlite3_close(db);
+}
+
+void Bases::guardaParaReplay() const {
+    QDir().mkpath(QDir(pasta()).filePath(QStringLiteral("replay")));
+    for (bases::Tipo t : {bases::Tipo::Erp, bases::Tipo::Wms}) {
+        QFile::remove(arquivoReplay(t));
+        if (!QFile::copy(arquivo(t), arquivoReplay(t))) falha("cópia para o replay", qUtf8Printable(arquivo(t)));
+    }
+}
+
+QString Bases::arquivoReplay(bases::Tipo tipo) const {
+    return QDir(pasta()).filePath(QStringLiteral("replay/") + QFileInfo(arquivo(tipo)).fileName());
+}
+
+long long Bases::contaLinhas(bases::Tipo tipo, const QString& tabela) const {
+    sqlite3* db = abre(arquivo(tipo));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (QStringLiteral("SELECT COUNT(*) FROM ") + tabela).toUtf8().constData(), -1, &st, nullptr);
+    const long long n = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
+Tempo Replay(const Bases& b, const std::vector<GravadorComandos::Traduzido>& comandos) {
+    sqlite3* erp = abre(b.arquivoReplay(bases::Tipo::Erp));
+    sqlite3* wms = abre(b.arquivoReplay(bases::Tipo::Wms));
+    for (sqlite3* db : {erp, wms})
+        sqlite3_create_function_v2(db, "vt_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, agora, nullptr, nullptr, nullptr);
+    int falhas = 0, ligados = 0;
+    Cronometro c;
+    for (const auto& cmd : comandos) {
+        sqlite3* db = cmd.base == GravadorComandos::Base::Wms ? wms : erp;
+        const QByteArray texto = cmd.texto.toUtf8();
+        const char* resto = texto.constData();
+        while (resto && *resto) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, resto, -1, &st, &resto) != SQLITE_OK) {
+                ++falhas;
+                break;
+            }
+            if (!st) continue;
+            ligados += sqlite3_bind_parameter_count(st) > 0;
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                for (int i = 0; i < sqlite3_column_count(st); ++i) sqlite3_column_value(st, i);
+            if (rc != SQLITE_DONE) ++falhas;
+            sqlite3_finalize(st);
+        }
+    }
+    const Tempo t = c.decorrido();
+    sqlite3_close(erp);
+    sqlite3_close(wms);
+    if (falhas) falha("replay", qUtf8Printable(QStringLiteral("%1 comandos falharam").arg(falhas)));
+    if (ligados) falha("replay", qUtf8Printable(QStringLiteral("%1 comandos tinham valores ligados, que o registro não traz").arg(ligados)));
+    return t;
+}
+
+}  // namespace bancada

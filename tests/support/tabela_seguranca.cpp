@@ -1,0 +1,185 @@
+#include "support/tabela_seguranca.h"
+#include "capture/grava_ambrel_wms_ent_ret.h"
+#include "console/envio/grava_wms_ent_leg.h"
+#include "support/semeadura.h"
+#include <algorithm>
+
+namespace seguranca {
+
+namespace {
+
+// 22 queued orders of three kinds with two items each, the lot missing on every odd order;
+// receipts of orders 1..6, order 2 with two rows of one item, and one of order 900, which the ERP
+// does not know. Seeds and rows are built on first use: the test registrations read the table
+// while the program starts.
+const Semente& entradas() {
+    static const Semente s{
+        "entradas",
+        [] {
+            QString erp = SqlProdutos(6);
+            for (int i = 1; i <= 22; ++i) {
+                PedidoEntrada p;
+                p.numero = i;
+                p.tipo = i % 4 == 0 ? TipoEntrada::TelaEstoque : i % 3 == 0 ? TipoEntrada::TransfNota : TipoEntrada::Fornecedor;
+                p.documento = i;
+                p.itens = {ItemEntrada{2, "A"}, ItemEntrada{3, i % 2 ? "<null>" : "B"}};
+                erp += SqlPedidoEntrada(p);
+            }
+            return erp;
+        },
+        [] {
+            QString wms;
+            for (int i = 1; i <= 6; ++i) wms += SqlRecebimento(i, 2, "A", i) + SqlRecebimento(i, 3, "B", 1);
+            wms += "INSERT INTO ENT_WMS(PEDIDO, COD_PROD, LOTE, QUANTIDADE_R, FLAG) VALUES (2, 2, 'A', 9, '0');";
+            wms += SqlRecebimento(900, 2, "A", 1);
+            return wms;
+        },
+    };
+    return s;
+}
+
+Linha envioEntradas() {
+    return {
+        "GravaWmsEntLeg",
+        [] { GravaWmsEntLeg(); },
+        &entradas(),
+        {
+            {"item semeado que sumiu do ERP",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', produto ' || S.CD_PROD FROM semeado.EST_WMS_ENT_IT S "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_IT I WHERE I.CD_PED_WMS = S.CD_PED_WMS AND I.CD_PROD = S.CD_PROD "
+             "AND I.LOTE IS S.LOTE AND I.QT_PROD = S.QT_PROD)"},
+            {"linha da ENT_LEG sem o item e a quantidade semeados",
+             "SELECT 'pedido ' || L.PEDIDO || ', produto ' || L.COD_PROD || ', lote ' || L.LOTE FROM wms.ENT_LEG L "
+             "WHERE NOT EXISTS (SELECT 1 FROM semeado.EST_WMS_ENT_IT S WHERE S.CD_PED_WMS = L.PEDIDO AND S.CD_PROD = L.COD_PROD "
+             "AND IFNULL(S.LOTE, 'ND') = L.LOTE AND S.QT_PROD = L.QUANTIDADE_C)"},
+        },
+        {
+            {"item duas vezes na ENT_LEG",
+             "SELECT 'pedido ' || PEDIDO || ', produto ' || COD_PROD || ', lote ' || LOTE FROM wms.ENT_LEG "
+             "GROUP BY PEDIDO, COD_PROD, LOTE HAVING COUNT(*) > 1"},
+        },
+        {
+            {"pedido fora da fila sem o item na ENT_LEG",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', produto ' || S.CD_PROD FROM semeado.EST_WMS_ENT_IT S "
+             "WHERE S.CD_PED_WMS IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_PEND) "
+             "AND NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_PEND P WHERE P.CD_PED_WMS = S.CD_PED_WMS) "
+             "AND NOT EXISTS (SELECT 1 FROM wms.ENT_LEG L WHERE L.PEDIDO = S.CD_PED_WMS AND L.COD_PROD = S.CD_PROD "
+             "AND L.LOTE = IFNULL(S.LOTE, 'ND'))"},
+            {"pedido na fila sem ter sido semeado nela",
+             "SELECT 'pedido ' || CD_PED_WMS FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS NOT IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_PEND)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM wms.ENT_LEG", 44},
+            {"SELECT SUM(QUANTIDADE_C) FROM wms.ENT_LEG", 44 * 2.5},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_PEND", 0},
+            // The closing procedure took every row over.
+            {"SELECT COUNT(*) FROM wms.ENT_LEG WHERE DT_INTEGRACAO IS NULL", 0},
+            {"SELECT COUNT(*) FROM wms.PEDIDOE", 22},
+            {"SELECT COUNT(*) FROM wms.PEDIDOE_ITEM", 44},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_ENT_IT WHERE CD_PED_WMS = 3 AND CD_PROD = 3"},
+            {Invariante::SemPerda, "UPDATE wms.ENT_LEG SET QUANTIDADE_C = QUANTIDADE_C + 1 WHERE PEDIDO = 1"},
+            {Invariante::SemDuplicados, "DROP INDEX wms.IX_ENT_LEG_ITEM; INSERT INTO wms.ENT_LEG SELECT * FROM wms.ENT_LEG WHERE PEDIDO = 1"},
+            {Invariante::FilaComPendentes, "DELETE FROM wms.ENT_LEG WHERE PEDIDO = 7 AND COD_PROD = 3"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (77)"},
+        },
+    };
+}
+
+Linha retornoEntradas() {
+    return {
+        "GravaAmbrelWmsEntRet",
+        [] { GravaAmbrelWmsEntRet(); },
+        &entradas(),
+        {
+            {"recebimento semeado que sumiu do WMS",
+             "SELECT 'pedido ' || S.PEDIDO || ', produto ' || S.COD_PROD FROM wms_semeado.ENT_WMS S "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = S.PEDIDO AND W.COD_PROD = S.COD_PROD "
+             "AND W.LOTE IS S.LOTE AND W.QUANTIDADE_R = S.QUANTIDADE_R)"},
+            {"capturado sem o recebido e a sua quantidade",
+             "SELECT 'pedido ' || R.CD_PED_WMS || ', item ' || R.CD_IT FROM EST_WMS_ENT_RET R "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = R.CD_PED_WMS AND W.COD_PROD = R.CD_PROD "
+             "AND TRIM(W.LOTE) = R.LOTE AND W.QUANTIDADE_R = R.QT_PROD)"},
+            {"capturado sem a pendência de baixa no ERP",
+             "SELECT 'pedido ' || R.CD_PED_WMS || ', item ' || R.CD_IT FROM EST_WMS_ENT_RET R "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P WHERE P.CD_PED_WMS = R.CD_PED_WMS AND P.CD_IT = R.CD_IT)"},
+        },
+        {
+            {"item capturado duas vezes",
+             "SELECT 'pedido ' || CD_PED_WMS || ', produto ' || CD_PROD || ', lote ' || LOTE FROM EST_WMS_ENT_RET "
+             "GROUP BY CD_PED_WMS, CD_PROD, LOTE HAVING COUNT(*) > 1"},
+        },
+        {
+            // Receipts of orders the ERP does not know, or that already have their invoice, leave the
+            // queue by design without being written.
+            {"recebido fora da fila sem ter sido capturado",
+             "SELECT DISTINCT 'pedido ' || W.PEDIDO || ', produto ' || W.COD_PROD || ', lote ' || W.LOTE FROM wms_semeado.ENT_WMS W "
+             "JOIN wms_semeado.ENT_WMS_PEND S ON S.PEDIDO = W.PEDIDO AND S.COD_PROD = W.COD_PROD AND S.LOTE = W.LOTE "
+             "WHERE W.FLAG = '0' AND W.PEDIDO IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT) "
+             "AND W.PEDIDO NOT IN (SELECT CD_PED_WMS FROM semeado.EST_NF_ENT_EST_WMS_ENT) "
+             "AND NOT EXISTS (SELECT 1 FROM wms.ENT_WMS_PEND P WHERE P.PEDIDO = W.PEDIDO AND P.COD_PROD = W.COD_PROD AND P.LOTE = W.LOTE) "
+             "AND NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET R WHERE R.CD_PED_WMS = W.PEDIDO AND R.CD_PROD = W.COD_PROD "
+             "AND R.LOTE = TRIM(W.LOTE))"},
+            {"item na fila sem ter sido semeado nela",
+             "SELECT 'pedido ' || P.PEDIDO || ', produto ' || P.COD_PROD FROM wms.ENT_WMS_PEND P WHERE NOT EXISTS "
+             "(SELECT 1 FROM wms_semeado.ENT_WMS_PEND S WHERE S.PEDIDO = P.PEDIDO AND S.COD_PROD = P.COD_PROD AND S.LOTE = P.LOTE)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET", 12},
+            {"SELECT SUM(QT_PROD) FROM EST_WMS_ENT_RET", 21 + 6},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET_PEND", 12},
+            {"SELECT COUNT(*) FROM wms.ENT_WMS_PEND", 0},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM wms.ENT_WMS WHERE PEDIDO = 5"},
+            {Invariante::SemPerda, "UPDATE EST_WMS_ENT_RET SET QT_PROD = QT_PROD + 1 WHERE CD_PED_WMS = 3"},
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS = 1"},
+            {Invariante::SemDuplicados,
+             "INSERT INTO EST_WMS_ENT_RET(CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD) "
+             "SELECT CD_PED_WMS, CD_IT + 100, CD_PROD, LOTE, QT_PROD FROM EST_WMS_ENT_RET WHERE CD_PED_WMS = 1"},
+            {Invariante::FilaComPendentes, "DELETE FROM EST_WMS_ENT_RET WHERE CD_PED_WMS = 4"},
+            {Invariante::FilaComPendentes, "INSERT INTO wms.ENT_WMS_PEND(PEDIDO, COD_PROD, LOTE) VALUES (77, 1, 'X')"},
+        },
+    };
+}
+
+}  // namespace
+
+const std::vector<Linha>& Linhas() {
+    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas()};
+    return linhas;
+}
+
+const Linha* LinhaPorNome(const QString& nome) {
+    for (const auto& l : Linhas())
+        if (nome == QLatin1String(l.nome)) return &l;
+    return nullptr;
+}
+
+std::vector<const Semente*> Sementes() {
+    std::vector<const Semente*> r;
+    for (const auto& l : Linhas())
+        if (std::find(r.begin(), r.end(), l.semente) == r.end()) r.push_back(l.semente);
+    return r;
+}
+
+const std::vector<Verificacao>& Verificacoes(const Linha& l, Invariante i) {
+    switch (i) {
+    case Invariante::SemPerda: return l.semPerda;
+    case Invariante::SemDuplicados: return l.semDuplicados;
+    case Invariante::FilaComPendentes: break;
+    }
+    return l.filaComPendentes;
+}
+
+const char* NomeInvariante(Invariante i) {
+    switch (i) {
+    case Invariante::SemPerda: return "nada perdido";
+    case Invariante::SemDuplicados: return "nada em dobro";
+    case Invariante::FilaComPendentes: break;
+    }
+    return "a fila guarda o que falta";
+}
+
+}  // namespace seguranca
