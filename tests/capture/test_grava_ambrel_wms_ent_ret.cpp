@@ -3,12 +3,13 @@
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
+#include "support/gravador_comandos.h"
 #include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 
 using bases::Tipo;
-using Op = db::Conexao::Operacao;
+using Base = GravadorComandos::Base;
 
 namespace {
 
@@ -18,21 +19,20 @@ protected:
         TesteDeRodada::SetUp();
         Painel().defineTagVisLog("1");
         conecta();
+        gravador.instala();
     }
     void conhecido(qint64 pedido) { executaErp(QString("INSERT INTO EST_WMS_ENT(CD_PED_WMS) VALUES (%1)").arg(pedido)); }
     long long capturados(const QString& c = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET", c); }
     long long naFila(const QString& c = {}) { return contaLinhas(Tipo::Wms, "ENT_WMS_PEND", c); }
+    static db::ErroBanco recusado() { return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado"); }
+
+    GravadorComandos gravador;
 };
 
 TEST_F(RetornoEntradas, SemItensNaoAbreTransacao) {
     executaWms(SqlRecebimento(1, 1, "L", 1, "7", "1"));  // FLAG '1': not to be taken
-    int inicios = 0;
-    G().ConexaoERP().defineFalha([&](Op op, const QString&, int) -> std::optional<db::ErroBanco> {
-        inicios += op == Op::Inicio;
-        return std::nullopt;
-    });
     EXPECT_FALSE(GravaAmbrelWmsEntRet());
-    EXPECT_EQ(inicios, 0);
+    EXPECT_EQ(gravador.textos(Base::Erp).count("BEGIN"), 0);
     EXPECT_EQ(naFila(), 1);
     EXPECT_EQ(Painel().texto(Saida::LBL_INF), "");
 }
@@ -78,12 +78,10 @@ TEST_F(RetornoEntradas, NumeracaoContinuaEDuplicadosNaoReescritos) {
 TEST_F(RetornoEntradas, LoteOuBarraVaziosFicamDeFora) {
     conhecido(6);
     executaWms(SqlRecebimento(6, 1, "", 1, ""));
-    QString insercao;
-    G().ConexaoERP().defineFalha([&](Op, const QString& sql, int) -> std::optional<db::ErroBanco> {
-        if (sql.startsWith("Insert Into EST_WMS_ENT_RET")) insercao = sql;
-        return std::nullopt;
-    });
     GravaAmbrelWmsEntRet();
+    QString insercao;
+    for (const QString& sql : gravador.comandos(Base::Erp))
+        if (sql.startsWith("Insert Into EST_WMS_ENT_RET")) insercao = sql;
     EXPECT_EQ(insercao, "Insert Into EST_WMS_ENT_RET(CD_PED_WMS,CD_IT,CD_PROD,QT_PROD,QT_EMB,DT_CONSD,CD_EMP) "
                         "Values (6,1,1,1,6,GETDATE(),1)");
     EXPECT_EQ(capturados(), 1);
@@ -96,11 +94,8 @@ TEST_F(RetornoEntradas, QuintaExclusaoQueFalhaDesfazTudo) {
         sql += SqlRecebimento(p, 1, "L", 1);
     }
     executaWms(sql);
-    G().ConexaoWMS().defineFalha([](Op op, const QString& s, int) -> std::optional<db::ErroBanco> {
-        if (op == Op::Comando && s == "DELETE FROM ENT_WMS_PEND WHERE PEDIDO = 5")
-            return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
-        return std::nullopt;
-    });
+    gravador.recusa(GravadorComandos::comandoQue(Base::Wms, [](const QString& s) { return s == "DELETE FROM ENT_WMS_PEND WHERE PEDIDO = 5"; }),
+                    recusado());
     GravaAmbrelWmsEntRet();
     EXPECT_EQ(capturados(), 0);
     EXPECT_EQ(naFila(), 6);
@@ -112,11 +107,10 @@ TEST_F(RetornoEntradas, ErroLevantadoDesfazERegistra) {
     conhecido(1);
     conhecido(2);
     executaWms(SqlRecebimento(1, 1, "L", 1) + SqlRecebimento(2, 1, "L", 1));
-    G().ConexaoERP().defineFalha([](Op op, const QString& s, int) -> std::optional<db::ErroBanco> {
-        if (op == Op::Comando && s.startsWith("Insert Into EST_WMS_ENT_RET(CD_PED_WMS,CD_IT,CD_PROD,LOTE,CD_BARRA,QT_PROD,QT_EMB,DT_CONSD,CD_EMP) Values (2,"))
-            return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
-        return std::nullopt;
-    });
+    gravador.recusa(GravadorComandos::comandoQue(Base::Erp, [](const QString& s) {
+                        return s.startsWith("Insert Into EST_WMS_ENT_RET(CD_PED_WMS,CD_IT,CD_PROD,LOTE,CD_BARRA,QT_PROD,QT_EMB,DT_CONSD,CD_EMP) Values (2,");
+                    }),
+                    recusado());
     GravaAmbrelWmsEntRet();
     EXPECT_EQ(capturados(), 0);
     EXPECT_EQ(naFila(), 2);

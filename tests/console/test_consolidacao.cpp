@@ -8,11 +8,14 @@
 #include "shared/estado.h"
 #include "shared/rotinas_sql.h"
 #include "shared/trata_erro.h"
+#include "support/gravador_comandos.h"
 #include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include <QDir>
 
 using bases::Tipo;
+using Base = GravadorComandos::Base;
+using Op = db::Conexao::Operacao;
 
 namespace {
 
@@ -20,6 +23,7 @@ class Consolidacao : public TesteDeRodada {
 protected:
     void SetUp() override {
         TesteDeRodada::SetUp();
+        gravador.instala();
         G().NomeTerminal = "Sala da Expedicao";
         QDir(pasta()).mkdir("Logs");
         Painel().defineTagVisLog("1");
@@ -60,14 +64,20 @@ protected:
     void executa() {
         // Watch the ERP statements of the run for the procedure call.
         ASSERT_TRUE(ConectaErp());
-        G().ConexaoERP().defineFalha([this](db::Conexao::Operacao, const QString& sql, int) -> std::optional<db::ErroBanco> {
-            if (sql.contains("P_REPROCESSA_PENDENCIAS_WMS")) ordem << "procedimento";
-            if (sql.contains("EST_PROD_WMS_HORARIO")) ordem << "horario";
-            return std::nullopt;
+        gravador.aoRegistrar([this](const GravadorComandos::Registro& r) {
+            if (r.base != Base::Erp) return;
+            if (r.texto.contains("P_REPROCESSA_PENDENCIAS_WMS")) ordem << "procedimento";
+            if (r.texto.contains("EST_PROD_WMS_HORARIO")) ordem << "horario";
         });
         ExecutaConsolidacao();
     }
 
+    static db::ErroBanco recusa(const char* texto) { return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, texto); }
+    static GravadorComandos::Alvo commit(Base base) {
+        return GravadorComandos::quando([base](const auto& r) { return r.base == base && r.operacao == Op::Confirmacao; });
+    }
+
+    GravadorComandos gravador;
     QStringList ordem;
     const char* falhar = "";
     int tempoWmsNaEtapa = -1;
@@ -211,21 +221,16 @@ TEST_F(Moldura, ConfirmaWmsPrimeiroEErpQueFalhaNaoDesfazWms) {
     ASSERT_TRUE(ConectaWms());
     Etapa etapa("GravaTeste");
     auto& t = etapa.transacao(true, true);
-    QStringList ordemCommits;
-    for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()})
-        c->defineFalha([&, c](db::Conexao::Operacao op, const QString&, int) -> std::optional<db::ErroBanco> {
-            if (op != db::Conexao::Operacao::Confirmacao) return std::nullopt;
-            const bool erp = c == &G().ConexaoERP();
-            ordemCommits << (erp ? "erp" : "wms");
-            if (erp) return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
-            return std::nullopt;
-        });
+    gravador.recusa(commit(Base::Erp), recusa("recusado"));
     EXPECT_FALSE(etapa.executa([&] {
         etapa.inicia(t);
         GravaRegistro("TBFABRICANTE", {"CDFABRICANTE"}, {"9"}, false, 1);
         etapa.confirmaWmsPrimeiro(t);
         return true;
     }));
+    QStringList ordemCommits;
+    for (const auto& r : gravador.registros())
+        if (r.operacao == Op::Confirmacao) ordemCommits << (r.base == Base::Erp ? "erp" : "wms");
     EXPECT_EQ(ordemCommits, QStringList({"wms", "erp"}));
     EXPECT_EQ(contaLinhas(Tipo::Wms, "TBFABRICANTE"), 1);
 }
@@ -270,10 +275,7 @@ TEST_F(Moldura, UnidadeAbandonadaDesfazSemRegistrarELimpaStatus) {
 TEST_F(Moldura, SegundoCommitQueFalhaDeixaOPrimeiroERegistraOErroReal) {
     ASSERT_TRUE(ConectaErp());
     ASSERT_TRUE(ConectaWms());
-    G().ConexaoWMS().defineFalha([](db::Conexao::Operacao op, const QString&, int) -> std::optional<db::ErroBanco> {
-        if (op == db::Conexao::Operacao::Confirmacao) return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "commit recusado");
-        return std::nullopt;
-    });
+    gravador.recusa(commit(Base::Wms), recusa("commit recusado"));
     Etapa etapa("GravaTeste");
     auto& ambos = etapa.transacao(true, true);
     bool r = true;

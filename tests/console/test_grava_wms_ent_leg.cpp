@@ -3,12 +3,13 @@
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
+#include "support/gravador_comandos.h"
 #include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 
 using bases::Tipo;
-using Op = db::Conexao::Operacao;
+using Base = GravadorComandos::Base;
 
 namespace {
 
@@ -19,19 +20,15 @@ protected:
         Painel().defineTagVisLog("1");
         executaErp(SqlProdutos(10));
         conecta();
-        observa();
+        gravador.instala();
     }
-    // Records what each connection is asked to do; `falha` may refuse one statement.
-    void observa() {
-        for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()}) {
-            const bool erp = c == &G().ConexaoERP();
-            c->defineFalha([this, erp](Op op, const QString& sql, int) -> std::optional<db::ErroBanco> {
-                QStringList& l = erp ? erp_ : wms_;
-                l << (op == Op::Comando ? sql : op == Op::Confirmacao ? QString("COMMIT") : op == Op::Inicio ? QString("BEGIN") : QString("ROLLBACK"));
-                if (falha) return falha(erp, op, sql);
-                return std::nullopt;
-            });
-        }
+    // What each connection was asked to do: statements, BEGIN, COMMIT and ROLLBACK.
+    QStringList erp() const { return gravador.textos(Base::Erp); }
+    QStringList wms() const { return gravador.textos(Base::Wms); }
+    // Refuses the statements of one connection that `qual` picks.
+    void recusa(Base base, std::function<bool(const QString&)> qual) {
+        gravador.recusa(GravadorComandos::comandoQue(base, std::move(qual)),
+                        db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado"));
     }
     void pedido(PedidoEntrada p) { executaErp(SqlPedidoEntrada(p)); }
     void pedidos(int n, TipoEntrada tipo = TipoEntrada::Fornecedor) {
@@ -56,13 +53,12 @@ protected:
         return int(std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.contains(s); }));
     }
     QString insercao(const QString& pedido7) {
-        for (const auto& s : wms_)
+        for (const auto& s : wms())
             if (s.startsWith("Insert Into ENT_LEG") && s.contains("Values (" + pedido7)) return s;
         return {};
     }
 
-    QStringList erp_, wms_;
-    std::function<std::optional<db::ErroBanco>(bool erp, Op op, const QString& sql)> falha;
+    GravadorComandos gravador;
 };
 
 TEST_F(EnvioEntradas, ChavesEscolhemOsTipos) {
@@ -89,14 +85,14 @@ TEST_F(EnvioEntradas, ChavesEscolhemOsTipos) {
         }
         if (!c.fornecedor.isEmpty()) chave("BLOQUEAR_ENVIO_ENTRADA_FORNECEDOR_WMS", c.fornecedor);
         if (!c.transferencia.isEmpty()) chave("BLOQUEAR_ENVIO_ENTRADA_TRANSF_WMS", c.transferencia);
-        wms_.clear();
+        gravador.limpa();
         EXPECT_TRUE(GravaWmsEntLeg());
         for (qint64 n = 1; n <= 4; ++n) {
             const bool enviado = c.enviados.contains(n);
             EXPECT_EQ(enviados(QString("PEDIDO = %1").arg(n)), enviado ? 1 : 0) << n << " " << c.fornecedor.toStdString() << "/" << c.transferencia.toStdString();
             EXPECT_EQ(naFila(QString("CD_PED_WMS = %1").arg(n)), enviado ? 0 : 1) << n;
         }
-        EXPECT_EQ(conta(wms_, "EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), c.enviados.isEmpty() ? 1 : 2);
+        EXPECT_EQ(conta(wms(), "EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), c.enviados.isEmpty() ? 1 : 2);
         EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 0) << "every union is valid: "
             << (ui.ultimo(InteracaoRoteirizada::Pedido::Erro) ? ui.ultimo(InteracaoRoteirizada::Pedido::Erro)->erro.detalhe.toStdString() + " / " + ui.ultimo(InteracaoRoteirizada::Pedido::Erro)->erro.ultimoSql.toStdString() : std::string());
     }
@@ -126,11 +122,11 @@ TEST_F(EnvioEntradas, GruposDeVintePedidos) {
     GravaWmsEntLeg();
     EXPECT_EQ(enviados(), 90);
     EXPECT_EQ(naFila(), 0);
-    EXPECT_EQ(conta(erp_, "COMMIT"), 3) << "groups of 20, 20 and 5 orders";
-    EXPECT_EQ(conta(wms_, "COMMIT"), 5) << "two procedure calls and three groups";
+    EXPECT_EQ(conta(erp(), "COMMIT"), 3) << "groups of 20, 20 and 5 orders";
+    EXPECT_EQ(conta(wms(), "COMMIT"), 5) << "two procedure calls and three groups";
     // The commit after order 20 comes when order 21's first row arrives.
-    const int primeiroCommit = erp_.indexOf("COMMIT");
-    EXPECT_EQ(contaContendo(erp_.mid(0, primeiroCommit), "DELETE FROM EST_WMS_ENT_PEND"), 40);
+    const int primeiroCommit = erp().indexOf("COMMIT");
+    EXPECT_EQ(contaContendo(erp().mid(0, primeiroCommit), "DELETE FROM EST_WMS_ENT_PEND"), 40);
 }
 
 TEST_F(EnvioEntradas, FormasLiteraisDasColunas) {
@@ -149,15 +145,15 @@ TEST_F(EnvioEntradas, FormasLiteraisDasColunas) {
     EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_LEG", "COD_PROD = 3 AND LOTE = '" + QString("L").repeated(20) + "'"), 1);
     EXPECT_TRUE(insercao("0000123,2,").contains(",'78902',")) << "the greatest barcode, trimmed";
     EXPECT_TRUE(insercao("0000123,2,").contains("'01/10/2026','01/10/2027')"));
-    EXPECT_EQ(contaContendo(erp_, "DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = 123"), 3);
+    EXPECT_EQ(contaContendo(erp(), "DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = 123"), 3);
     EXPECT_TRUE(G().ConexaoWMS().estaAberta());
 
     // Sent again: every item already there, nothing new.
     executaErp("INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (123)");
-    wms_.clear();
+    gravador.limpa();
     GravaWmsEntLeg();
     EXPECT_EQ(enviados("PEDIDO = 123"), 3);
-    EXPECT_EQ(contaContendo(wms_, "Insert Into ENT_LEG"), 0);
+    EXPECT_EQ(contaContendo(wms(), "Insert Into ENT_LEG"), 0);
     EXPECT_EQ(naFila(), 0);
 }
 
@@ -175,11 +171,7 @@ TEST_F(EnvioEntradas, DocumentoLongoEDataNula) {
 
 TEST_F(EnvioEntradas, ErroNoTrigesimoPedido) {
     pedidos(45);
-    falha = [](bool erp, Op op, const QString& sql) -> std::optional<db::ErroBanco> {
-        if (!erp && op == Op::Comando && sql.startsWith("Insert Into ENT_LEG") && sql.contains("Values (0001030,"))
-            return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
-        return std::nullopt;
-    };
+    recusa(Base::Wms, [](const QString& sql) { return sql.startsWith("Insert Into ENT_LEG") && sql.contains("Values (0001030,"); });
     GravaWmsEntLeg();
     EXPECT_EQ(enviados(), 40);
     EXPECT_EQ(enviados("PEDIDO > 1020"), 0);
@@ -194,16 +186,12 @@ TEST_F(EnvioEntradas, ErroNoTrigesimoPedido) {
 
 TEST_F(EnvioEntradas, ExclusaoFalsaNoTrigesimoPedido) {
     pedidos(45);
-    falha = [](bool erp, Op op, const QString& sql) -> std::optional<db::ErroBanco> {
-        if (erp && op == Op::Comando && sql == "DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = 1030")
-            return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado");
-        return std::nullopt;
-    };
+    recusa(Base::Erp, [](const QString& sql) { return sql == "DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = 1030"; });
     GravaWmsEntLeg();
     EXPECT_EQ(enviados(), 40);
     EXPECT_EQ(naFila("CD_PED_WMS > 1020"), 25);
     EXPECT_EQ(Painel().texto(Saida::TXT_LOG), "") << "a False result is not logged";
-    EXPECT_EQ(conta(wms_, "EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), 1) << "no closing procedure call";
+    EXPECT_EQ(conta(wms(), "EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), 1) << "no closing procedure call";
     EXPECT_FALSE(G().ConexaoERP().emTransacao());
 }
 

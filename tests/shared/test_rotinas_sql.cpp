@@ -2,11 +2,13 @@
 #include "shared/estado.h"
 #include "shared/rotinas_sql.h"
 #include "support/bases_teste.h"
+#include "support/gravador_comandos.h"
 #include "support/interacao_roteirizada.h"
 #include <QDateTime>
 
 using bases::Tipo;
 using Pedido = InteracaoRoteirizada::Pedido;
+using Base = GravadorComandos::Base;
 
 namespace {
 
@@ -25,11 +27,8 @@ protected:
         executaWms(tabelas);
         ASSERT_TRUE(ConectaErp());
         ASSERT_TRUE(ConectaWms());
-        for (auto* c : {&G().ConexaoERP(), &G().ConexaoWMS()})
-            c->defineFalha([this, c](db::Conexao::Operacao op, const QString& sql, int) -> std::optional<db::ErroBanco> {
-                if (op == db::Conexao::Operacao::Comando) (c == &G().ConexaoERP() ? enviadosErp : enviadosWms) << sql;
-                return std::nullopt;
-            });
+        gravador.instala();
+        gravador.limpa();
     }
     void TearDown() override {
         ReiniciaEstado();
@@ -38,8 +37,12 @@ protected:
 
     static QVariantList L(std::initializer_list<QVariant> v) { return QVariantList(v); }
 
+    // The statements each connection was asked to run.
+    QStringList enviadosErp() const { return gravador.comandos(Base::Erp); }
+    QStringList enviadosWms() const { return gravador.comandos(Base::Wms); }
+
     InteracaoRoteirizada ui;
-    QStringList enviadosErp, enviadosWms;
+    GravadorComandos gravador;
 };
 
 TEST_F(RotinasSql, GravaRegistroDeixaDeForaOsSemValor) {
@@ -60,28 +63,28 @@ TEST_F(RotinasSql, GravaRegistrosLoteEmLotes) {
     for (int i = 0; i < 2500; ++i) linhas << QStringLiteral("(%1)").arg(i);
     G().LinhasPorInsert = 1000;
     ASSERT_TRUE(GravaRegistrosLote("T", {"A"}, linhas, 0));
-    ASSERT_EQ(enviadosErp.size(), 3);
-    EXPECT_EQ(enviadosErp[0].count("\r\n"), 999);
-    EXPECT_EQ(enviadosErp[2].count("\r\n"), 499);
-    EXPECT_TRUE(enviadosErp[0].startsWith("Insert Into T(A)  Values (0),\r\n(1)"));
+    ASSERT_EQ(enviadosErp().size(), 3);
+    EXPECT_EQ(enviadosErp()[0].count("\r\n"), 999);
+    EXPECT_EQ(enviadosErp()[2].count("\r\n"), 499);
+    EXPECT_TRUE(enviadosErp()[0].startsWith("Insert Into T(A)  Values (0),\r\n(1)"));
     EXPECT_EQ(contaLinhas(Tipo::Erp, "T"), 2500);
 
-    enviadosErp.clear();
+    gravador.limpa();
     G().LinhasPorInsert = 1;
     ASSERT_TRUE(GravaRegistrosLote("T", {"A", "B"}, {"(1,2)", "(3,4)", "(5,6)"}, 0));
-    EXPECT_EQ(enviadosErp, QStringList({"Insert Into T(A,B)  Values (1,2)", "Insert Into T(A,B)  Values (3,4)",
-                                        "Insert Into T(A,B)  Values (5,6)"}));
+    EXPECT_EQ(enviadosErp(), QStringList({"Insert Into T(A,B)  Values (1,2)", "Insert Into T(A,B)  Values (3,4)",
+                                          "Insert Into T(A,B)  Values (5,6)"}));
 }
 
 TEST_F(RotinasSql, GravaRegistrosLoteContaVaziosSemEscreve) {
     G().LinhasPorInsert = 2;
     // [a, "", "", b, c]: batches {a,""} {"",b} {c}; a batch of empties alone runs nothing.
     ASSERT_TRUE(GravaRegistrosLote("T", {"A"}, {"(1)", "", "", "(2)", "(3)"}, 1));
-    EXPECT_EQ(enviadosWms, QStringList({"Insert Into T(A)  Values (1)", "Insert Into T(A)  Values (2)",
-                                        "Insert Into T(A)  Values (3)"}));
-    enviadosWms.clear();
+    EXPECT_EQ(enviadosWms(), QStringList({"Insert Into T(A)  Values (1)", "Insert Into T(A)  Values (2)",
+                                          "Insert Into T(A)  Values (3)"}));
+    gravador.limpa();
     ASSERT_TRUE(GravaRegistrosLote("T", {"A"}, {"", ""}, 1));
-    EXPECT_TRUE(enviadosWms.isEmpty());
+    EXPECT_TRUE(enviadosWms().isEmpty());
     EXPECT_EQ(G().UltimoSQL, "Insert Into T(A)  Values ");
 }
 
@@ -90,7 +93,7 @@ TEST_F(RotinasSql, ProximoCodigo) {
     executaErp("INSERT INTO T(A, B) VALUES (41, 1), (7, 1), (99, 2)");
     EXPECT_EQ(ProximoCodigo("T", "A", "B = 1", 0), "42");
     EXPECT_EQ(G().UltimoSQL, "SELECT Max(A) as ultcod FROM T WHERE B = 1");
-    EXPECT_EQ(enviadosErp.last(), "select max(a) as ultcod from t where b = 1");
+    EXPECT_EQ(enviadosErp().last(), "select max(a) as ultcod from t where b = 1");
     EXPECT_EQ(ProximoCodigo("T", "A", "B = 5", 0), "1");
     EXPECT_EQ(G().ConexaoERP().tempoLimite(), 0);
 }
@@ -141,14 +144,14 @@ TEST_F(RotinasSql, ConexaoCortadaDentroDaTransacaoFalhaSemRepetir) {
         c.iniciaTransacao();
         c.executa("INSERT INTO T(A) VALUES (1)");
         c.corta();
-        const int antes = int((wms ? enviadosWms : enviadosErp).size());
+        const int antes = int((wms ? enviadosWms() : enviadosErp()).size());
         db::Recordset rs;
         EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", wms)) << wms;
         EXPECT_TRUE(G().UltimaConsultaFalhou) << wms;
         EXPECT_EQ(ui.quantos(Pedido::Erro), 0) << "no dialog: the caller ends its unit of work";
         EXPECT_TRUE(c.estaAberta()) << "reconnected for what follows";
         EXPECT_FALSE(c.emTransacao());
-        EXPECT_EQ(int((wms ? enviadosWms : enviadosErp).size()) - antes, 1) << "the query was not repeated";
+        EXPECT_EQ(int((wms ? enviadosWms() : enviadosErp()).size()) - antes, 1) << "the query was not repeated";
         EXPECT_EQ(contaLinhas(wms ? bases::Tipo::Wms : bases::Tipo::Erp, "T"), 0) << "the unit's write went with it";
     }
     // Outside a transaction the lost link is still retried silently.
@@ -210,11 +213,7 @@ TEST_F(RotinasSql, OutraFalhaVaiAoDialogoComCancelar) {
 
 TEST_F(RotinasSql, ConexaoQueNaoVoltaAcabaPerguntando) {
     // Every attempt loses the link: after the silent retries the operator is asked.
-    G().ConexaoERP().defineFalha([](db::Conexao::Operacao op, const QString& sql, int) -> std::optional<db::ErroBanco> {
-        if (op == db::Conexao::Operacao::Comando && sql.contains("From T"))
-            return db::ErroBanco(db::erro::ConexaoPerdida, db::OrigemProvedor, "General network error.");
-        return std::nullopt;
-    });
+    gravador.corta(GravadorComandos::comandoQue(Base::Erp, [](const QString& sql) { return sql.contains("From T"); }));
     ui.respostasErro = {"CANCELAR"};
     db::Recordset rs;
     EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", 0));
@@ -245,20 +244,21 @@ TEST_F(RotinasSql, ListaDeErrosNaoVazia) {
 
 TEST_F(RotinasSql, ModosDeFalhaDeCadaRotina) {
     const db::ErroBanco falha(db::erro::Integridade, db::OrigemProvedor, "violação");
-    G().ConexaoERP().falhaNoComando(1, falha);
+    const auto recusaProximo = [&](Base b) { gravador.recusa(gravador.proximoComando(b), falha); };
+    recusaProximo(Base::Erp);
     EXPECT_THROW(GravaRegistro("T", L({"A"}), L({"1"}), false, 0), db::ErroBanco);
-    G().ConexaoERP().falhaNoComando(1, falha);
+    recusaProximo(Base::Erp);
     EXPECT_THROW(ProximoCodigo("T", "A", "", 0), db::ErroBanco);
-    G().ConexaoERP().falhaNoComando(1, falha);
+    recusaProximo(Base::Erp);
     EXPECT_FALSE(GravaRegistrosLote("T", {"A"}, {"(1)"}, 0));
-    G().ConexaoWMS().falhaNoComando(1, falha);
+    recusaProximo(Base::Wms);
     EXPECT_FALSE(AlteraRegistro("T", L({"A"}), L({"1"}), "", false, 1));
-    G().ConexaoWMS().falhaNoComando(1, falha);
+    recusaProximo(Base::Wms);
     EXPECT_FALSE(ExcluiRegistro("T", "A = 1", false, 1));
     EXPECT_EQ(ui.quantos(Pedido::Erro), 0);
     EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
 
-    G().ConexaoERP().falhaNoComando(1, falha);
+    recusaProximo(Base::Erp);
     EXPECT_FALSE(BuscaValorCampo("T", "A", "A = 1", 0).isValid());
     ASSERT_EQ(ui.quantos(Pedido::Mensagem), 1);
     const auto* m = ui.ultimo(Pedido::Mensagem);
