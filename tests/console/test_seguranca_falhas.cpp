@@ -203,9 +203,9 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
         else
             g.corta(GravadorComandos::operacao(n));
         rodaEtapa(*linha);
-        const auto& r = g.registros()[size_t(n - 1)];
+        const QString alvo = n <= g.operacoes() ? g.registros()[size_t(n - 1)].texto.left(60) : QStringLiteral("?");
         const std::string onde = std::string(tipo == TipoFalha::ErroInjetado ? "erro" : "ligação cortada") + " na operação " +
-                                 std::to_string(n) + " de " + std::to_string(total) + " (" + r.texto.left(60).toStdString() + ")";
+                                 std::to_string(n) + " de " + std::to_string(total) + " (" + alvo.toStdString() + ")";
         const bool antes = HasFailure();
         EXPECT_EQ(g.falhas(), 1) << onde;
         verificaInvariantes(*linha, onde);
