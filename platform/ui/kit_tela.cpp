@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextLayout>
 
 namespace kit {
@@ -70,8 +72,53 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const Twips
     return nomeia(new QLabel(texto, pai), nome, onde);
 }
 
+int Botao::larguraLivre() const {
+    QStyleOptionButton opcao;
+    initStyleOption(&opcao);
+    return width() - 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin, &opcao, this) +
+                          style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, this));
+}
+
+namespace {
+// A caption that does not fit gets the face to the frame's edge and, in steps, a condensed and
+// smaller font; the style's own margins would otherwise take a fifth of a narrow button.
+constexpr int MargemApertada = 3;
+
+int larguraApertada(const QWidget* b) { return b->width() - 2 * MargemApertada; }
+}  // namespace
+
+QFont Botao::fonteDaLegenda() const {
+    QFont f = font();
+    const QString legenda = QString(text()).remove(QLatin1Char('&'));
+    if (QFontMetrics(f).horizontalAdvance(legenda) <= larguraLivre() || f.pointSizeF() <= 0) return f;
+    const int livre = larguraApertada(this);
+    const double minimo = 6.0;
+    f.setStretch(QFont::SemiCondensed);
+    while (f.pointSizeF() > minimo && QFontMetrics(f).horizontalAdvance(legenda) > livre) {
+        if (f.stretch() == QFont::SemiCondensed) f.setStretch(QFont::Condensed);
+        else f.setPointSizeF(std::max(minimo, f.pointSizeF() - 0.5));
+    }
+    return f;
+}
+
+void Botao::paintEvent(QPaintEvent* e) {
+    const QFont f = fonteDaLegenda();
+    if (f == font()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton opcao;
+    initStyleOption(&opcao);
+    opcao.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opcao);
+    p.setFont(f);
+    p.drawItemText(rect().adjusted(MargemApertada, 0, -MargemApertada, 0), Qt::AlignCenter | Qt::TextShowMnemonic,
+                   palette(), isEnabled(), text(), QPalette::ButtonText);
+}
+
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Twips& onde) {
-    return nomeia(new QPushButton(texto, pai), nome, onde);
+    return nomeia(new Botao(texto, pai), nome, onde);
 }
 
 QGroupBox* quadro(QWidget* pai, const char* nome, const QString& titulo, const Twips& onde) {

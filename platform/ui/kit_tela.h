@@ -1,12 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 // What every window is drawn with: the layouts were drawn in twips, colours written &H00BBGGRR&,
 // controls carry the names the routines use. One conversion from twips to pixels for all of them,
@@ -36,6 +36,21 @@ void corTexto(QWidget* w, const QColor& c);
 void corFundo(QWidget* w, const QColor& c);
 // Bold, optionally scaled from the control's own size.
 void negrito(QWidget* w, double escala = 1.0);
+
+// A push button whose caption always shows whole: the drawing's widths were made for the original
+// system font, so a caption wider than the face is painted in a smaller size of the same font.
+class Botao : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    // The font the caption is painted in (the button's own when it fits).
+    QFont fonteDaLegenda() const;
+    // What the style leaves for the caption: the face less its margins and frame.
+    int larguraLivre() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
 
 // Controls under their names, placed when a place is given.
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto = {}, const Twips& onde = {});

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +17,25 @@ TEST(KitTela, TwipsParaPixelsPeloMaisProximo) {
     for (auto [twips, pixels] : casos) EXPECT_EQ(kit::pixels(twips), pixels) << twips;
     EXPECT_EQ(kit::twips(307), 4605);
     EXPECT_EQ(kit::retangulo({30, 1995, 840, 360}), QRect(2, 133, 56, 24));
+}
+
+TEST(KitTela, LegendaDoBotaoSempreInteira) {
+    // Widths drawn for another system font: a caption that does not fit is painted smaller.
+    const struct {
+        const char* legenda;
+        int larguraTwips;
+        bool reduz;
+    } casos[] = {{"P&ar.Conexão", 1050, true}, {"Detalhes <<", 960, true}, {"S&ql", 840, false},
+                 {"Integração ressuprimento (checkOut)", 5655, false}};
+    QWidget pai;
+    for (const auto& c : casos) {
+        auto* b = static_cast<kit::Botao*>(kit::botao(&pai, "b", QString::fromUtf8(c.legenda), {0, 0, c.larguraTwips, 360}));
+        const QFont f = b->fonteDaLegenda();
+        EXPECT_EQ(f != b->font(), c.reduz) << c.legenda;
+        EXPECT_LE(QFontMetrics(f).horizontalAdvance(b->text().remove('&')), b->width() - 6) << c.legenda;
+        EXPECT_GE(f.pointSizeF(), 6.0);
+        b->grab();  // paints with it
+    }
 }
 
 TEST(KitTela, GradeUsaAMesmaRegra) {
