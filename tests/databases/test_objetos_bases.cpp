@@ -650,9 +650,10 @@ TEST_F(ObjetosBases, BuscasPorLinhaDoEnvioEDaCapturaUsamIndice) {
                 std::any_of(c.varreduras.cbegin(), c.varreduras.cend(), [&](const QString& v) { return varre(passo, v); });
             EXPECT_TRUE(permitida) << passo.toStdString();
         }
-        if (!c.varreduras.isEmpty() && c.varreduras.front() != "K")
+        if (!c.varreduras.isEmpty() && c.varreduras.front() != "K") {
             EXPECT_TRUE(std::any_of(passos.cbegin(), passos.cend(), [&](const QString& p) { return varre(p, c.varreduras.front()); }))
                 << "driven from the queue: " << passos.join(" / ").toStdString();
+        }
     }
 }
 

@@ -37,7 +37,11 @@ void teclaEnter(QWidget* janela) {
 
 db::ErroInfo erroDe(std::int32_t numero, const QString& descricao = QStringLiteral("falhou"),
                     const QString& origem = db::OrigemProvedor) {
-    return db::ErroInfo{numero, origem, descricao};
+    db::ErroInfo e;
+    e.numero = numero;
+    e.origem = origem;
+    e.descricao = descricao;
+    return e;
 }
 
 constexpr int px(int twips) { return twips / 15; }

@@ -69,7 +69,7 @@ TEST_F(TransacaoLog, ArquivoDoDiaCriadoEAcrescentadoENovoAposMeiaNoite) {
 }
 
 TEST_F(TransacaoLog, SemGerarLogNadaNoArquivoMasPainelMostra) {
-    for (const QString valor : {QString(), QString("0")}) {
+    for (const QString& valor : {QString(), QString("0")}) {
         defineChavesIni({{"Outros Parametros", "Gerar Log Consulta", valor}});
         Painel().defineTagVisLog("1");
         Painel().defineTexto(Saida::TXT_LOG, "");

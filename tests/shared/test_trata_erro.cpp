@@ -10,7 +10,11 @@ namespace {
 
 db::ErroInfo erroDe(std::int32_t numero, const QString& descricao = QStringLiteral("falhou"),
                     const QString& origem = db::OrigemProvedor) {
-    return db::ErroInfo{numero, origem, descricao};
+    db::ErroInfo e;
+    e.numero = numero;
+    e.origem = origem;
+    e.descricao = descricao;
+    return e;
 }
 
 class TrataErroTeste : public ::testing::Test {

@@ -9,12 +9,12 @@ class InteracaoRoteirizada : public Interacao {
 public:
     struct Pedido {
         enum Tipo { Erro, Mensagem, Pergunta, Arquivo, Encerramento, Menu } tipo;
-        QString titulo, texto;
+        QString titulo{}, texto{};
         IconeMensagem icone = IconeMensagem::Informacao;
-        DadosDialogoErro erro;
+        DadosDialogoErro erro{};
         bool padraoNao = false;
         int codigo = 0;
-        QStringList entradas;  // of a pop-up menu
+        QStringList entradas{};  // of a pop-up menu
     };
 
     InteracaoRoteirizada() { defineInteracao(this); }
