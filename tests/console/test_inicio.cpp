@@ -5,10 +5,12 @@
 #include "support/interacao_roteirizada.h"
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace {
 
 struct CasoTitulo {
+    const char* nome;
     const char* entrada;
     const char* esperado;
 };
@@ -24,14 +26,16 @@ TEST_P(TituloNome, PrimeiraMaiusculaDeixaMenoresAsPalavrasDeLigacao) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TituloNome,
-                         ::testing::Values(CasoTitulo{"SALA DA EXPEDICAO", "Sala da Expedicao"},
-                                           CasoTitulo{"de loja", "de Loja"},
-                                           CasoTitulo{"  pc  01", "Pc  01"},
-                                           CasoTitulo{"DOS SANTOS E FILHOS PARA A LOJA", "dos Santos e Filhos para a Loja"},
-                                           CasoTitulo{"DEPOSITO  ", "Deposito"},
-                                           CasoTitulo{"ÉLIO-PC", "Élio-pc"},
-                                           CasoTitulo{"dados", "Dados"},
-                                           CasoTitulo{"", ""}));
+                         ::testing::Values(CasoTitulo{"Maiusculas", "SALA DA EXPEDICAO", "Sala da Expedicao"},
+                                           CasoTitulo{"LigacaoNoInicio", "de loja", "de Loja"},
+                                           CasoTitulo{"BrancosNoInicioEDentro", "  pc  01", "Pc  01"},
+                                           CasoTitulo{"VariasLigacoes", "DOS SANTOS E FILHOS PARA A LOJA",
+                                                      "dos Santos e Filhos para a Loja"},
+                                           CasoTitulo{"BrancosNoFim", "DEPOSITO  ", "Deposito"},
+                                           CasoTitulo{"AcentoEHifen", "ÉLIO-PC", "Élio-pc"},
+                                           CasoTitulo{"UmaPalavra", "dados", "Dados"},
+                                           CasoTitulo{"Vazio", "", ""}),
+                         [](const ::testing::TestParamInfo<CasoTitulo>& i) { return std::string(i.param.nome); });
 
 TEST(NomeComputador, GuardaONomeDaEstacaoEmTituloNoNomeTerminal) {
     ReiniciaEstado();
@@ -68,7 +72,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, PrimeiraAgenda,
                                            CasoAgenda{"10:14:40", 1.5f, "10:15"},  // 10:14 + 1.5 min = 10:15:30
                                            CasoAgenda{"00:10:00", -20, "23:50"},
                                            CasoAgenda{"10:14:00", 1440, "10:14"},
-                                           CasoAgenda{"10:14:00", 29.5f, "10:43"}));
+                                           CasoAgenda{"10:14:00", 29.5f, "10:43"}),
+                         // "As101440Cada1_5": the time's digits and the interval, a minus sign spelt out.
+                         [](const ::testing::TestParamInfo<CasoAgenda>& i) {
+                             std::string nome = "As";
+                             for (const char* c = i.param.agora; *c; ++c)
+                                 if (*c != ':') nome += *c;
+                             nome += "Cada";
+                             for (char c : QString::number(i.param.intervalo).toStdString())
+                                 nome += c == '-' ? std::string("Menos") : c == '.' ? std::string("_") : std::string(1, c);
+                             return nome;
+                         });
 
 TEST(PrimeiraAgenda, SoTrintaExatosSeguemAMeiaHora) {
     EXPECT_EQ(HoraProximaConsolidacao(QTime(10, 0), 0, 30.0f), QTime(10, 0));
