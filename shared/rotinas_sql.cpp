@@ -3,6 +3,7 @@
 #include "shared/estado.h"
 #include "shared/interacao.h"
 #include "shared/numeros.h"
+#include "shared/relogio.h"
 #include "shared/trata_erro.h"
 #include "shared/texto.h"
 #include <QCoreApplication>
@@ -309,9 +310,10 @@ const QVariant& SemNulo(const QVariant& v) {
 }
 
 void Aguarda(float Segundos) {
+    const qint64 alvo = qint64(double(Segundos) * 1000.0);
+    if (EsperaSubstituida(int(alvo))) return;
     QElapsedTimer t;
     t.start();
-    const qint64 alvo = qint64(double(Segundos) * 1000.0);
     while (t.elapsed() < alvo) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);

@@ -1,3 +1,4 @@
+#include "support/espera_teste.h"
 #include "support/filho_processo.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // Widget tests run without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setlocale(LC_ALL, "C.UTF-8");
+    // The statement routines' waits let no real time go by (the child above waits as the program does).
+    DefineEspera(SemEsperaReal);
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

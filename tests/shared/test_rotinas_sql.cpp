@@ -2,9 +2,12 @@
 #include "shared/estado.h"
 #include "shared/rotinas_sql.h"
 #include "support/bases_teste.h"
+#include "support/espera_teste.h"
 #include "support/gravador_comandos.h"
 #include "support/interacao_roteirizada.h"
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 
 using bases::Tipo;
 using Pedido = InteracaoRoteirizada::Pedido;
@@ -43,6 +46,7 @@ protected:
 
     InteracaoRoteirizada ui;
     GravadorComandos gravador;
+    EsperaDeTeste espera;
 };
 
 TEST_F(RotinasSql, GravaRegistroDeixaDeForaOsSemValor) {
@@ -134,6 +138,7 @@ TEST_F(RotinasSql, ConexaoCortadaRepeteNaConexaoReaberta) {
     EXPECT_EQ(rs.contagem(), 2);
     EXPECT_EQ(ui.quantos(Pedido::Erro), 0) << "a lost link is retried without asking";
     EXPECT_TRUE(G().ConexaoWMS().estaAberta());
+    EXPECT_EQ(espera.esperas, QList<int>{1000}) << "one second before the retry";
 }
 
 TEST_F(RotinasSql, ConexaoCortadaDentroDaTransacaoFalhaSemRepetir) {
@@ -212,12 +217,26 @@ TEST_F(RotinasSql, OutraFalhaVaiAoDialogoComCancelar) {
 }
 
 TEST_F(RotinasSql, ConexaoQueNaoVoltaAcabaPerguntando) {
-    // Every attempt loses the link: after the silent retries the operator is asked.
+    // Every attempt loses the link: after the silent retries, one second apart, the operator is asked.
     gravador.corta(GravadorComandos::comandoQue(Base::Erp, [](const QString& sql) { return sql.contains("From T"); }));
     ui.respostasErro = {"CANCELAR"};
     db::Recordset rs;
     EXPECT_FALSE(ExecutaConsulta(rs, "T", "A", "", "", 0));
     EXPECT_EQ(ui.quantos(Pedido::Erro), 1);
+    EXPECT_EQ(gravador.falhas(), TentativasSilenciosas + 1) << "the first attempt and every silent retry";
+    EXPECT_EQ(espera.esperas.size(), TentativasSilenciosas);
+    EXPECT_EQ(espera.total(), TentativasSilenciosas * 1000) << "one second before each silent retry, none after asking";
+}
+
+TEST_F(RotinasSql, AguardaDeVerdadeAtendeAJanela) {
+    DefineEspera({});
+    bool atendido = false;
+    QTimer::singleShot(0, [&atendido] { atendido = true; });
+    QElapsedTimer t;
+    t.start();
+    Aguarda(0.05f);
+    EXPECT_GE(t.elapsed(), 50);
+    EXPECT_TRUE(atendido) << "the window's events are handled while waiting";
 }
 
 TEST_F(RotinasSql, ListaDeErrosNaoVazia) {
