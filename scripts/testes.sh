@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test (VORTELO_SANITIZADORES=1: the sanitizer build in build-san/).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 bash "$raiz/scripts/compilar.sh"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-cd "$raiz/build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+pasta="$raiz/build"
+[ "${VORTELO_SANITIZADORES:-0}" = 1 ] && pasta="$raiz/build-san"
+cd "$pasta"
+ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 300
