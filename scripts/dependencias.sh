@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
+# g++ brings the sanitizer runtimes of CI's second build as well (libasan8, libubsan1).
 set -euo pipefail
 pacotes=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3 unixodbc-dev unixodbc
          tdsodbc libsqliteodbc libgtest-dev libgmock-dev locales)
