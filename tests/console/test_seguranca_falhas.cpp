@@ -18,6 +18,7 @@
 
 namespace seguranca {
 // Rows print as their names in the test list and in messages.
+void PrintTo(const Linha* l, std::ostream* os);
 void PrintTo(const Linha* l, std::ostream* os) { *os << l->nome; }
 }  // namespace seguranca
 

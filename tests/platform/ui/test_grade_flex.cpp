@@ -417,7 +417,9 @@ TEST_F(Grade, SoLinhasNovasQueAparecemRepintam) {
         p.zera();
         acrescenta();
         const QRect nova = g.visualRect(g.model()->index(g.model()->rowCount() - 1, 1)) & g.viewport()->rect();
-        if (!nova.isEmpty()) EXPECT_TRUE(p.area.intersects(nova)) << n;
+        if (!nova.isEmpty()) {
+            EXPECT_TRUE(p.area.intersects(nova)) << n;
+        }
     }
     for (int i = 0; i < 3; ++i) acrescenta();  // the scroll bar shows up
     p.zera();
