@@ -1,12 +1,7 @@
 #pragma once
-#include "platform/os/sistema.h"
-#include "shared/conexao_banco.h"
-#include "shared/estado.h"
-#include "support/bases_teste.h"
 #include "support/grade_texto.h"
-#include "support/interacao_roteirizada.h"
 #include "support/janela_modal.h"
-#include "support/reinicio.h"
+#include "support/teste_processo.h"
 #include <QAbstractButton>
 #include <QTest>
 
@@ -16,25 +11,8 @@ class GradeFlex;
 // scripted seam (answers to errors, messages, questions, file choosers and pop-up menus, each
 // request recorded), the modal-window helpers, grids read as text, and QTest to drive the
 // controls by their names as the operator would.
-class TesteDeTela : public TesteComBases {
+class TesteDeTela : public TesteDeProcesso {
 protected:
-    void SetUp() override {
-        TesteComBases::SetUp();
-        ReiniciaProcesso();
-        G().CodigoEmpresa = 1;
-        os::defineDiretorioPrograma(pasta());
-    }
-    void TearDown() override {
-        os::defineDiretorioPrograma({});
-        ReiniciaProcesso();
-        TesteComBases::TearDown();
-    }
-    // Both connections open, as the main window leaves them for its screens.
-    void conecta() {
-        ASSERT_TRUE(ConectaErp());
-        ASSERT_TRUE(ConectaWms());
-    }
-
     // The control of that name and kind inside `tela`; fails the test (and gives nullptr) without one.
     template <class W = QWidget>
     static W* controle(const QWidget* tela, const char* nome) {
@@ -55,6 +33,4 @@ protected:
     }
     // A click on cell (r, c) of a grid, r counted from the title row 0 as the routines count.
     static void clicaCelula(GradeFlex& grade, int r, int c, Qt::MouseButton botao = Qt::LeftButton);
-
-    InteracaoRoteirizada ui;
 };
