@@ -1,3 +1,4 @@
+#include "capture/grava_ambrel_wms_ent_ret.h"
 #include "console/agenda.h"
 #include "console/consolidacao.h"
 #include "shared/etapa.h"
@@ -9,6 +10,7 @@
 #include "shared/rotinas_sql.h"
 #include "shared/trata_erro.h"
 #include "support/gravador_comandos.h"
+#include "support/semeadura.h"
 #include "support/teste_rodada.h"
 #include "support/interacao_roteirizada.h"
 #include <QDir>
@@ -146,6 +148,36 @@ TEST_F(Consolidacao, EtapaQueFalhaERegistradaEARodadaSegue) {
     EXPECT_TRUE(Painel().texto(Saida::TXT_LOG).startsWith("[ressuprimentos] - "));
     EXPECT_TRUE(Painel().texto(Saida::TXT_LOG).contains("\r\n3709 - x\r\nÚltima SQL = SELECT falha\r\n"));
     EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2);
+}
+
+TEST_F(Consolidacao, SegundoCommitQueFalhaNumaEtapaRegistraEARodadaSegue) {
+    // The capture commits the ERP, then the WMS refuses its commit: the step logs its own error and
+    // the run goes on; the item the ERP already holds is not captured twice by the next run.
+    PedidoEntrada p;
+    p.itens = {ItemEntrada{2, "A"}};
+    executaErp(SqlProdutos(2) + SqlPedidoEntrada(p));
+    executaWms(SqlRecebimento(1, 2, "A", 3));
+    Etapas().GravaAmbrelWmsEntRet = [this] {
+        ordem << "retornos";
+        GravaAmbrelWmsEntRet();
+    };
+    gravador.recusa(commit(Base::Wms), recusa("commit recusado"));
+    executa();
+    EXPECT_EQ(ordem, OrdemCompleta);
+    EXPECT_EQ(Painel().texto(Saida::LBL_ERRO), "");
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the second heartbeat too";
+    const QString log = Painel().texto(Saida::TXT_LOG);
+    EXPECT_TRUE(log.startsWith("[GravaAmbrelWmsEntRet] - ")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString("\r\n%1 - commit recusado\r\n").arg(db::erro::Integridade))) << log.toStdString();
+    EXPECT_TRUE(log.contains("Última SQL = DELETE FROM ENT_WMS_PEND WHERE PEDIDO = 1\r\n")) << log.toStdString();
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET"), 1);
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_WMS_PEND"), 1) << "the WMS side stayed queued";
+
+    gravador.semFalhas();
+    ordem.clear();
+    executa();
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET"), 1) << "already captured: not written again";
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "ENT_WMS_PEND"), 0);
 }
 
 TEST_F(Consolidacao, SemConexaoNadaRoda) {
