@@ -55,6 +55,7 @@ void Conexao::abre(const QString& stringConexao) {
     p.banco = chaves.value("initial catalog", chaves.value("database"));
     p.usuario = chaves.value("user id", chaves.value("uid"));
     p.senha = chaves.value("pwd", chaves.value("password"));
+    p.tempoLimite = tempoLimite_;
     senha_ = p.senha;
     if (driver_ && driver_->estaAberta())
         lanca(ErroBanco(erro::ConexaoAberta, OrigemAdo, QStringLiteral("Operation is not allowed when the object is open.")));

@@ -540,13 +540,21 @@ void DriverSqlite::abre(const ParametrosConexao& p) {
         sqlite3_close(db);
         throw recusa;
     }
-    // A file that is not a database only shows on the first read.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw recusa;
-    }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
+    // The busy wait before the first read: another process writing the file holds it for a moment,
+    // and the open waits for it within the command time-out, as any statement does.
+    preparaTempoLimite(p.tempoLimite);
+    // A file that is not a database only shows on the first read.
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int codigo = sqlite3_extended_errcode(db_);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        fecha();
+        // Still busy when the time ran out: the database is there and the login is fine.
+        const int primario = codigo & 0xff;
+        if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) throw erroDoMotor(codigo, msg);
+        throw recusa;
+    }
     registraFuncoes();
     preparaTempoLimite(0);
 }

@@ -2,6 +2,7 @@
 #include "shared/estado.h"
 #include "support/bases_teste.h"
 #include "support/interacao_roteirizada.h"
+#include "support/trava_processo.h"
 #include <QFile>
 
 namespace {
@@ -111,6 +112,26 @@ TEST_F(ConexaoBanco, ParConexaoDevolveFalsoERepetirTentaDeNovo) {
     EXPECT_TRUE(ConectaErp());
     EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 2);
     EXPECT_TRUE(G().ConexaoERP().estaAberta());
+}
+
+// The scheduler reconnects every tick: an ERP that another process is writing must not stop it.
+TEST_F(ConexaoBanco, ErpOcupadoPorOutroProcessoEsperaOuDizOcupado) {
+    {
+        TravaDeOutroProcesso trava(caminhoErp(), 300);
+        ASSERT_TRUE(trava.travado());
+        EXPECT_TRUE(ConectaErp());
+        EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 0);
+    }
+    G().ConexaoERP().fecha();
+    G().ConexaoERP().defineTempoLimite(1);
+    TravaDeOutroProcesso trava(caminhoErp(), 5000);
+    ASSERT_TRUE(trava.travado());
+    ui.respostasErro = {"CANCELAR"};
+    EXPECT_FALSE(ConectaErp());
+    ASSERT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 1);
+    const QString detalhe = ui.ultimo(InteracaoRoteirizada::Pedido::Erro)->erro.detalhe;
+    EXPECT_TRUE(detalhe.startsWith(QString::number(db::erro::TempoEsgotado) + " - ")) << detalhe.toStdString();
+    EXPECT_FALSE(detalhe.contains("login")) << detalhe.toStdString();
 }
 
 TEST_F(ConexaoBanco, AbortarEncerraOPrograma) {

@@ -1,4 +1,5 @@
 #include "platform/db/conexao.h"
+#include "support/trava_processo.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -410,6 +411,43 @@ TEST_F(BaseSqlite, ArquivoAusenteRecusaComoOServidorSemCriarNemMostrarASenha) {
     f.close();
     EXPECT_THROW(c.abre(stringConexao(lixo)), ErroBanco);
     EXPECT_FALSE(c.estaAberta());
+}
+
+TEST_F(BaseSqlite, ArquivoOcupadoPorOutroProcessoAoAbrir) {
+    const struct {
+        int trava;  // ms the other process keeps the write lock
+        int limite; // the connection's command time-out, seconds
+        bool abre;
+    } casos[] = {
+        {300, 2, true},    // a writer that ends within the time-out is waited for
+        {5000, 1, false},  // one that does not: busy, no refused login
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.trava);
+        Conexao c;
+        c.defineTempoLimite(caso.limite);
+        TravaDeOutroProcesso trava(arquivo_, caso.trava);
+        ASSERT_TRUE(trava.travado());
+        QElapsedTimer t;
+        t.start();
+        try {
+            c.abre(stringConexao(arquivo_));
+            EXPECT_TRUE(caso.abre) << "opened a file another process holds";
+            EXPECT_GE(t.elapsed(), 150) << "it waited for the writer";
+            EXPECT_EQ(c.executa(QStringLiteral("SELECT count(*) FROM ESTOQUE")).campo(0).toLongLong(), 3);
+        } catch (const ErroBanco& e) {
+            EXPECT_FALSE(caso.abre) << e.descricao().toStdString();
+            EXPECT_EQ(e.numero(), erro::TempoEsgotado);
+            EXPECT_NE(e.info().nativo, 4060);
+            EXPECT_FALSE(e.descricao().contains(QLatin1String("login"))) << e.descricao().toStdString();
+            EXPECT_GE(t.elapsed(), 900);
+            EXPECT_LT(t.elapsed(), 2500);
+            EXPECT_FALSE(c.estaAberta());
+            // Once the writer is done the same connection opens.
+            trava.libera();
+            EXPECT_NO_THROW(c.abre(stringConexao(arquivo_)));
+        }
+    }
 }
 
 TEST_F(BaseSqlite, ValoresNulosNomesSemCaixaEFimDosRegistros) {
