@@ -182,6 +182,54 @@ TEST_P(ConsultaSqlite, DaAsLinhasDoServidor) {
 INSTANTIATE_TEST_SUITE_P(Casos, ConsultaSqlite, ::testing::ValuesIn(consultas),
                          [](const ::testing::TestParamInfo<CasoConsulta>& i) { return std::string(i.param.nome); });
 
+// Texts that look like dates become dates only where they meet one; each line runs on its own.
+struct CasoDataTexto {
+    const char* nome;
+    const char* comandos;
+    const char* consulta;  // straight on the file: what was stored
+    const char* esperado;
+};
+
+const CasoDataTexto casosDataTexto[] = {
+    {"InsertEmDataEEmTexto", "INSERT INTO PEDIDO (CD, DT_CAD, OBS) VALUES (1, '01/02/2026', '01/02/2026')",
+     "SELECT DT_CAD || '|' || OBS FROM PEDIDO", "2026-01-02 00:00:00|01/02/2026"},
+    {"InsertDeVariasLinhas",
+     "INSERT INTO PEDIDO (CD, DT_CAD, OBS) VALUES (1, '01/02/2026 10:30', '01/02/2026 10:30'), (2, '12/31/2025', '12/31/2025')",
+     "SELECT group_concat(DT_CAD || '|' || OBS, ';') FROM (SELECT * FROM PEDIDO ORDER BY CD)",
+     "2026-01-02 10:30:00|01/02/2026 10:30;2025-12-31 00:00:00|12/31/2025"},
+    {"Update",
+     "INSERT INTO PEDIDO (CD) VALUES (1)\n"
+     "UPDATE PEDIDO SET DT_CAD = '03/04/2026 08:00:00', OBS = '03/04/2026 08:00:00' WHERE CD = 1",
+     "SELECT DT_CAD || '|' || OBS FROM PEDIDO", "2026-03-04 08:00:00|03/04/2026 08:00:00"},
+    {"WhereEmDataEEmTexto",
+     "INSERT INTO PEDIDO (CD, DT_CAD, OBS, QT) VALUES (1, '01/02/2026', '01/02/2026', 0)\n"
+     "UPDATE PEDIDO SET QT = QT + 1 WHERE DT_CAD = '01/02/2026'\n"
+     "UPDATE PEDIDO SET QT = QT + 10 WHERE OBS = '01/02/2026'\n"
+     "UPDATE PEDIDO SET QT = QT + 100 WHERE DT_CAD BETWEEN '01/01/2026' AND '01/31/2026' AND OBS IN ('01/02/2026')",
+     "SELECT QT FROM PEDIDO", "111"},
+    {"LiteralDentroDeFuncao",
+     "INSERT INTO PEDIDO (CD, DT_CAD, OBS) VALUES (1, DATEADD(DAY, 1, '01/31/2026'), UPPER('01/02/2026'))\n"
+     "UPDATE PEDIDO SET QT = 5 WHERE DT_CAD = CONVERT(DATETIME, '01/02/2026', 103)",
+     "SELECT DT_CAD || '|' || OBS || '|' || QT FROM PEDIDO", "2026-02-01 00:00:00|01/02/2026|5"},
+    {"ColunaAcrescentadaDepoisDoPrimeiroUso",
+     "CREATE TABLE NOVA (T TEXT)\n"
+     "INSERT INTO NOVA (T) VALUES ('01/02/2026')\n"
+     "ALTER TABLE NOVA ADD COLUMN D DATETIME\n"
+     "INSERT INTO NOVA (T, D) VALUES ('01/02/2026', '01/02/2026')",
+     "SELECT group_concat(T || '|' || ifnull(D, '-'), ';') FROM NOVA", "01/02/2026|-;01/02/2026|2026-01-02 00:00:00"},
+};
+
+class DataTextoSqlite : public BaseSqlite, public ::testing::WithParamInterface<CasoDataTexto> {};
+
+TEST_P(DataTextoSqlite, SoViraDataOndeEncontraUmaData) {
+    for (const QString& comando : QString::fromUtf8(GetParam().comandos).split(u'\n'))
+        ASSERT_NO_THROW(conexao_.executa(comando)) << comando.toStdString();
+    EXPECT_EQ(valorDireto(arquivo_, QString::fromUtf8(GetParam().consulta)), QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DataTextoSqlite, ::testing::ValuesIn(casosDataTexto),
+                         [](const ::testing::TestParamInfo<CasoDataTexto>& i) { return std::string(i.param.nome); });
+
 TEST_F(BaseSqlite, VersaoVemDoBannerDaBase) {
     const QString consulta = QStringLiteral(
         "SELECT left(replace(cast(@@VERSION as nvarchar),'Microsoft SQL Server ',''),4) AS 'Version'");
