@@ -393,6 +393,7 @@ private:
     // holds pointers into it while it asks for more.
     std::unordered_map<QString, QVector<ColunaBanco>> colunas_;
     int versaoEsquema_ = -1;
+    sqlite3_stmt* versaoEsquemaSt_ = nullptr;  // kept prepared: asked once per statement with a date-like text
     bool esquemaConferido_ = false;  // the running statement already compared the schema version
     QList<ErroInfo>* avisos_ = nullptr;
     QByteArray agora_;  // GETDATE() of the running statement: one value per statement, as the server gives
@@ -567,6 +568,8 @@ void DriverSqlite::abre(const ParametrosConexao& p) {
 }
 
 void DriverSqlite::fecha() {
+    sqlite3_finalize(versaoEsquemaSt_);
+    versaoEsquemaSt_ = nullptr;
     if (db_) sqlite3_close_v2(db_);  // v2: a statement still being unwound is finalized afterwards
     db_ = nullptr;
     objetos_.clear();
@@ -672,9 +675,9 @@ const QVector<ColunaBanco>* DriverSqlite::colunasDe(const QString& tabela) {
     if (!esquemaConferido_) {
         esquemaConferido_ = true;
         int versao = -1;
-        Comando c;
-        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, &c.st, nullptr) == SQLITE_OK && sqlite3_step(c.st) == SQLITE_ROW)
-            versao = sqlite3_column_int(c.st, 0);
+        if (!versaoEsquemaSt_) sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &versaoEsquemaSt_, nullptr);
+        if (versaoEsquemaSt_ && sqlite3_step(versaoEsquemaSt_) == SQLITE_ROW) versao = sqlite3_column_int(versaoEsquemaSt_, 0);
+        sqlite3_reset(versaoEsquemaSt_);
         if (versao != versaoEsquema_ || versao < 0) colunas_.clear();
         versaoEsquema_ = versao;
     }
