@@ -753,6 +753,10 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
 
     ResultadoExecucao r;
     const QByteArray texto = traduzido.toUtf8();
+    // The engine stops reading at a NUL: what follows it (a WHERE, say) would silently not run.
+    if (texto.contains('\0'))
+        throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("Incorrect syntax: a NUL character in the statement."),
+                        EstadoSintaxe, 102);
     const char* p = texto.constData();
     const char* const fim = p + texto.size();
     qsizetype proximoParametro = 0;

@@ -570,4 +570,14 @@ TEST_F(BaseSqlite, ParametrosLigadosEmOrdem) {
     EXPECT_THROW(conexao_.executa(QStringLiteral("SELECT ? + ?"), {1}), ErroBanco);
 }
 
+TEST_F(BaseSqlite, NulNoComandoRecusadoEmVezDeCortado) {
+    gravaPedidos();
+    const QString nul(QChar(u'\0'));
+    // Read up to the NUL this would change every order.
+    EXPECT_EQ(erroDe("UPDATE PEDIDO SET QT = 0" + nul + " WHERE CD = 2").numero(), erro::Sintaxe);
+    EXPECT_EQ(erroDe("INSERT INTO PEDIDO (CD, OBS) VALUES (7, 'a" + nul + "b')").numero(), erro::Sintaxe);
+    EXPECT_EQ(valorDireto(arquivo_, QStringLiteral("SELECT count(*) FROM PEDIDO WHERE QT = 0 OR CD = 7")), "0");
+    EXPECT_TRUE(conexao_.estaAberta());
+}
+
 }  // namespace
