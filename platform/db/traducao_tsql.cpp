@@ -351,11 +351,13 @@ private:
     qsizetype total() const { return qsizetype(tk_.size()); }
     QStringView texto(qsizetype ini, qsizetype fim) const { return QStringView(src_).mid(ini, fim - ini); }
     QStringView texto(const Token& t) const { return texto(t.ini, t.fim); }
-    bool simbolo(qsizetype k, char16_t c) const { return k < total() && tk_[k].tipo == Tipo::Simbolo && tk_[k].c == c; }
+    bool simbolo(qsizetype k, char16_t c) const {
+        return k >= 0 && k < total() && tk_[k].tipo == Tipo::Simbolo && tk_[k].c == c;
+    }
     Pc pc(qsizetype k) const { return k >= 0 && k < total() ? tk_[k].pc : Pc::Nenhuma; }
     qsizetype inicio(qsizetype k) const { return k < total() ? tk_[k].ini : src_.size(); }
     bool nome(qsizetype k) const {
-        return k < total() && ((tk_[k].tipo == Tipo::Palavra && tk_[k].c != '@') || tk_[k].tipo == Tipo::Ident);
+        return k >= 0 && k < total() && ((tk_[k].tipo == Tipo::Palavra && tk_[k].c != '@') || tk_[k].tipo == Tipo::Ident);
     }
     QString desaspa(const Token& t) const;
     qsizetype fechamento(qsizetype k) const;
@@ -1073,7 +1075,7 @@ const std::vector<Tradutor::Referencia>& Tradutor::referencias() {
     refsLidas_ = true;
     for (qsizetype k = 0; k < total(); ++k) {
         const Pc p = tk_[k].pc;
-        if (p != Pc::From && p != Pc::Join && p != Pc::Update && p != Pc::Into) continue;
+        if (p != Pc::From && p != Pc::Join && p != Pc::Update && p != Pc::Into && p != Pc::Delete) continue;
         qsizetype j = k + 1;
         for (;;) {
             j = leReferencia(j);
@@ -1091,7 +1093,7 @@ qsizetype Tradutor::leReferencia(qsizetype j) {
         const qsizetype e = fechamento(j);
         if (e < 0) return j;
         j = e + 1;
-    } else if (nome(j)) {
+    } else if (nome(j) && !(tk_[j].tipo == Tipo::Palavra && reservada(texto(tk_[j])))) {
         while (simbolo(j + 1, '.') && nome(j + 2)) j += 2;
         r.tabela = desaspa(tk_[j]).toLower();
         ++j;

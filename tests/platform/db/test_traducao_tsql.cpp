@@ -154,6 +154,10 @@ const Caso casos[] = {
      "(('01/02/2026')) AND ifnull(x, '01/01/1900') = '01/01/1900'"},
     {"ListaDoSelectFica", "SELECT '01/02/2026', d, 'x' + '01/02/2026' FROM t", "SELECT '01/02/2026', d, 'x' + '01/02/2026' FROM t"},
     {"SemTabelaConhecida", "SELECT a FROM nada WHERE d = '01/02/2026'", "SELECT a FROM nada WHERE d = '01/02/2026'"},
+    {"Delete", "DELETE t WHERE d < '01/02/2026'; DELETE FROM LOG WHERE MSG < '01/02/2026' OR DT < '01/02/2026'",
+     "DELETE t WHERE d < '2026-01-02 00:00:00'; DELETE FROM LOG WHERE MSG < '01/02/2026' OR DT < '2026-01-02 00:00:00'"},
+    {"LiteralNoComecoDoTexto", "'01/02/2026' = d", "'01/02/2026' = d"},
+    {"ParentesesNoComeco", "('01/02/2026')", "('01/02/2026')"},
     // Procedures
     {"ExecComArgumentos", "EXEC P_BAIXA 1,5,123,2", "UPDATE E SET QT = QT - 2 WHERE EMP = 1 AND FIL = 5 AND PROD = 123"},
     {"ExecuteFaltandoArgumentos", "execute p_baixa 1, 5", "UPDATE E SET QT = QT - NULL WHERE EMP = 1 AND FIL = 5 AND PROD = NULL"},
