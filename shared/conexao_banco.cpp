@@ -30,10 +30,11 @@ qint32 LeOutrosParametrosInteiro(const QString& Chave, const QString& Arquivo) {
 
 QString MontaStringConexao(const QString& NomeBanco, const QString& Usuario, const QString& Senha,
                            const QString& Servidor) {
-    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=") + NomeBanco +
-           QStringLiteral(";User ID=") + Usuario +
-           QStringLiteral("; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=") + Senha +
-           QStringLiteral(";Data Source=") + Servidor;
+    // Quoted by the provider's rule: a ';' in a password must neither cut it nor add a key.
+    return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=") + db::citaValorConexao(NomeBanco) +
+           QStringLiteral(";User ID=") + db::citaValorConexao(Usuario) +
+           QStringLiteral("; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=") + db::citaValorConexao(Senha) +
+           QStringLiteral(";Data Source=") + db::citaValorConexao(Servidor);
 }
 
 bool ConectaBanco(db::Conexao& Conexao, QString& ArquivoIni, QString& Secao, const QString&) {

@@ -20,6 +20,7 @@ QString LeOutrosParametros(const QString& Chave, const QString& Arquivo = {});
 // The key's numeric value rounded; a value beyond 32 bits reads as 0, "not given".
 qint32 LeOutrosParametrosInteiro(const QString& Chave, const QString& Arquivo = {});
 
-// The connection string for the given keys, exactly as the provider expects it.
+// The connection string for the given keys, exactly as the provider expects it, each value
+// quoted when it has to be (db::citaValorConexao).
 QString MontaStringConexao(const QString& NomeBanco, const QString& Usuario, const QString& Senha,
                            const QString& Servidor);

@@ -52,6 +52,14 @@ QString RemoveAcentos(const QString& Texto) {
 
 QString TextoSql(const QString& Texto) {
     QString t = Texto;
+    if (t.contains(QChar(u'\0'))) t.remove(QChar(u'\0'));
     t.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString EsquerdaTexto(const QString& Texto, qsizetype n) {
+    if (n <= 0) return {};
+    if (Texto.size() <= n) return Texto;
+    if (Texto.at(n - 1).isHighSurrogate() && Texto.at(n).isLowSurrogate()) --n;
+    return Texto.left(n);
 }

@@ -59,9 +59,11 @@ void LogSistema(const QString& DsOperacao) {
         return;
     QFile arquivo(ArquivoLogDoDia());
     const QDateTime agora = Agora();
-    const QByteArray texto = (QString(100, QLatin1Char('-')) + CRLF + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                              QStringLiteral(" - ") + DsOperacao + CRLF)
-                                 .toUtf8();
+    QString entrada = QString(100, QLatin1Char('-')) + CRLF + agora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                      QStringLiteral(" - ") + DsOperacao + CRLF;
+    // A NUL from a database value would make the file read as binary.
+    entrada.remove(QChar(u'\0'));
+    const QByteArray texto = entrada.toUtf8();
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append) || arquivo.write(texto) != texto.size() || !arquivo.flush()) {
         const QString erro = arquivo.errorString();
         const int numero = arquivo.exists() ? 75 : 76;  // path/file access error, path not found

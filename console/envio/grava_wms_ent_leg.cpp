@@ -60,14 +60,15 @@ void preencheLinha(const db::Recordset& rs, qint64 pedido, const QString& lote) 
     g.ValoresGravacao = {
         QStringLiteral("%1").arg(pedido, 7, 10, QLatin1Char('0')),
         CampoNumeroSql(rs.campo(QStringLiteral("CD_PROD"))),
-        TextoSql(lote.left(20)),
-        TextoSql(RemoveAcentos(rs.texto(QStringLiteral("DS_PROD")).left(40))),
+        TextoSql(EsquerdaTexto(lote, 20)),
+        TextoSql(RemoveAcentos(EsquerdaTexto(rs.texto(QStringLiteral("DS_PROD")), 40))),
         CampoNumeroSql(rs.campo(QStringLiteral("QT_PROD"))),
         TextoSql(rs.texto(QStringLiteral("CD_BARRA")).trimmed()),
         CampoNumeroSql(rs.campo(QStringLiteral("CD_FABRIC"))),
         QLatin1Char('\'') + QStringLiteral("%1").arg(documento, 6, 10, QLatin1Char('0')) + QLatin1Char('\''),
         CampoNumeroSql(rs.campo(QStringLiteral("CD_DEST_ORIG"))),
-        QLatin1Char('\'') + rs.texto(QStringLiteral("NM_DEST_ORIG")).left(50).remove(QLatin1Char('\'')) + QLatin1Char('\''),
+        QLatin1Char('\'') + EsquerdaTexto(rs.texto(QStringLiteral("NM_DEST_ORIG")), 50).remove(QLatin1Char('\'')).remove(QChar(u'\0')) +
+            QLatin1Char('\''),
         QStringLiteral("0"),
         DataSQL(rs.campo(QStringLiteral("DT_EMI_DOC"))),
         DataSQL(rs.campo(QStringLiteral("DT_FABRIC"))),
@@ -149,7 +150,7 @@ bool GravaWmsEntLeg() {
             QString lote = rs.texto(QStringLiteral("LOTE"));
             if (lote.trimmed().isEmpty()) lote = QStringLiteral("ND");
             const QString textoPedido = QString::number(pedido);
-            const bool existe = ExisteItemEntLeg(textoPedido, rs.campo(QStringLiteral("CD_PROD")).toInt(), lote.left(20));
+            const bool existe = ExisteItemEntLeg(textoPedido, rs.campo(QStringLiteral("CD_PROD")).toInt(), EsquerdaTexto(lote, 20));
             etapa.exigeConsulta();
             if (!existe) {
                 preencheLinha(rs, pedido, lote);

@@ -16,19 +16,76 @@ ErroBanco erroPerdida() {
 
 QMap<QString, QString> analisaStringConexao(const QString& s) {
     QMap<QString, QString> r;
-    for (const QString& parte : s.split(';')) {
-        const int eq = parte.indexOf('=');
-        if (eq < 0) continue;
-        r.insert(parte.left(eq).trimmed().toLower(), parte.mid(eq + 1).trimmed());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    auto branco = [&](qsizetype k) { return k < n && (s[k] == u' ' || s[k] == u'\t'); };
+    while (i < n) {
+        if (s[i] == u';' || branco(i)) {
+            ++i;
+            continue;
+        }
+        // The key: "==" stands for an '=' in it.
+        QString chave;
+        for (; i < n && s[i] != u';'; ++i) {
+            if (s[i] == u'=') {
+                if (i + 1 < n && s[i + 1] == u'=') {
+                    chave += u'=';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            chave += s[i];
+        }
+        if (i >= n || s[i] != u'=') continue;  // no '=': not a pair
+        ++i;
+        while (branco(i)) ++i;
+        QString valor;
+        if (i < n && (s[i] == u'"' || s[i] == u'\'')) {
+            const QChar aspa = s[i++];
+            for (; i < n; ++i) {
+                if (s[i] == aspa) {
+                    if (i + 1 < n && s[i + 1] == aspa) {
+                        valor += aspa;
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                valor += s[i];
+            }
+            while (i < n && s[i] != u';') ++i;  // only blanks belong after the closing quote
+        } else {
+            const qsizetype ini = i;
+            while (i < n && s[i] != u';') ++i;
+            valor = s.mid(ini, i - ini).trimmed();
+        }
+        r.insert(chave.trimmed().toLower(), valor);
     }
     return r;
+}
+
+QString citaValorConexao(const QString& valor) {
+    const bool precisa = valor.contains(u';') || valor.contains(u'\'') || valor.contains(u'"') || valor.contains(u'=') ||
+                         (!valor.isEmpty() && (valor.front().isSpace() || valor.back().isSpace()));
+    if (!precisa) return valor;
+    if (valor.contains(u'"') && !valor.contains(u'\'')) return u'\'' + valor + u'\'';
+    QString v = valor;
+    v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + v + u'"';
 }
 
 Conexao::Conexao() = default;
 Conexao::~Conexao() = default;
 
 QString Conexao::semSenha(QString texto) const {
-    if (senha_.size() >= 3) texto.replace(senha_, QStringLiteral("****"));
+    if (senha_.size() >= 3) {
+        // The quoted form first: it holds the password with its quotes doubled.
+        const QString citada = citaValorConexao(senha_);
+        if (citada != senha_) texto.replace(citada, QStringLiteral("****"));
+        texto.replace(senha_, QStringLiteral("****"));
+    }
     return texto;
 }
 
@@ -55,6 +112,7 @@ void Conexao::abre(const QString& stringConexao) {
     p.banco = chaves.value("initial catalog", chaves.value("database"));
     p.usuario = chaves.value("user id", chaves.value("uid"));
     p.senha = chaves.value("pwd", chaves.value("password"));
+    p.tempoLimite = tempoLimite_;
     senha_ = p.senha;
     if (driver_ && driver_->estaAberta())
         lanca(ErroBanco(erro::ConexaoAberta, OrigemAdo, QStringLiteral("Operation is not allowed when the object is open.")));
@@ -66,6 +124,7 @@ void Conexao::abre(const QString& stringConexao) {
     driver_->relogio = relogio_;
     emTransacao_ = false;
     cortada_ = false;
+    parametros_ = p;
     try {
         driver_->abre(p);
     } catch (const ErroBanco& e) {

@@ -56,8 +56,10 @@ public:
     void defineObservador(std::function<void(const QString&)> f);
     void defineRelogio(std::function<QDateTime()> f);
 
-    // Replaces the password of the current connection string in a text.
+    // Replaces the password of the current connection string in a text, as typed or as quoted there.
     QString semSenha(QString texto) const;
+    // What the last open gave the driver (tests check that the INI values arrive as written).
+    const ParametrosConexao& parametros() const { return parametros_; }
 
 private:
     [[noreturn]] void lanca(ErroBanco e);
@@ -65,6 +67,7 @@ private:
     ErroBanco erroFechada() const;
 
     std::unique_ptr<Driver> driver_;
+    ParametrosConexao parametros_;
     QString senha_;
     int tempoLimite_ = 30;
     bool emTransacao_ = false;
@@ -77,8 +80,13 @@ private:
 };
 
 // Splits an OLE DB style connection string: keys without regard to case, blanks around keys
-// and values trimmed. Unknown keys are kept.
+// and plain values trimmed, quoted values read back as citaValorConexao wrote them (a ';' or '='
+// inside quotes is part of the value). Unknown keys are kept; a key given twice keeps the last.
 QMap<QString, QString> analisaStringConexao(const QString& s);
+// A value as an OLE DB connection string carries it, by the provider's rule: plain when it holds
+// no ; ' " = and no blank at either end; otherwise in double quotes with every double quote inside
+// doubled, or in single quotes when it holds a double quote but no single quote.
+QString citaValorConexao(const QString& valor);
 
 // Factories of the two engines (defined beside each driver).
 std::unique_ptr<Driver> criaDriverSqlite();

@@ -13,6 +13,7 @@ struct ParametrosConexao {
     QString banco;      // Initial Catalog (for the embedded engine: the file, already resolved)
     QString usuario;    // User ID
     QString senha;      // PWD
+    int tempoLimite = 30;  // seconds the open may wait for a busy database, 0 = the engine's own bound
 };
 
 // The result of one execute: the first rowset of the batch (closed when none) and the rows touched.

@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -379,6 +380,7 @@ private:
     void registraFuncoes();
     void carregaObjetos();
     const ObjetoBanco* objeto(const QString& nome, bool& recarregou);
+    const QVector<ColunaBanco>* colunasDe(const QString& tabela);
     void preparaTempoLimite(int segundos);
     void comandoSimples(const char* sql);
     void liga(sqlite3_stmt* st, int indice, const QVariant& v);
@@ -387,6 +389,12 @@ private:
     QHash<QString, ObjetoBanco> objetos_;
     QHash<QString, ObjetoBanco> objetosAnteriores_;  // kept alive while a translation may point into them
     bool objetosCarregados_ = false;
+    // Declared columns per table (lower case); empty: no such table. A node map: the translation
+    // holds pointers into it while it asks for more.
+    std::unordered_map<QString, QVector<ColunaBanco>> colunas_;
+    int versaoEsquema_ = -1;
+    sqlite3_stmt* versaoEsquemaSt_ = nullptr;  // kept prepared: asked once per statement with a date-like text
+    bool esquemaConferido_ = false;  // the running statement already compared the schema version
     QList<ErroInfo>* avisos_ = nullptr;
     QByteArray agora_;  // GETDATE() of the running statement: one value per statement, as the server gives
     QElapsedTimer cronometro_;
@@ -540,23 +548,35 @@ void DriverSqlite::abre(const ParametrosConexao& p) {
         sqlite3_close(db);
         throw recusa;
     }
-    // A file that is not a database only shows on the first read.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw recusa;
-    }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
+    // The busy wait before the first read: another process writing the file holds it for a moment,
+    // and the open waits for it within the command time-out, as any statement does.
+    preparaTempoLimite(p.tempoLimite);
+    // A file that is not a database only shows on the first read.
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int codigo = sqlite3_extended_errcode(db_);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        fecha();
+        // Still busy when the time ran out: the database is there and the login is fine.
+        const int primario = codigo & 0xff;
+        if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) throw erroDoMotor(codigo, msg);
+        throw recusa;
+    }
     registraFuncoes();
     preparaTempoLimite(0);
 }
 
 void DriverSqlite::fecha() {
+    sqlite3_finalize(versaoEsquemaSt_);
+    versaoEsquemaSt_ = nullptr;
     if (db_) sqlite3_close_v2(db_);  // v2: a statement still being unwound is finalized afterwards
     db_ = nullptr;
     objetos_.clear();
     objetosAnteriores_.clear();
     objetosCarregados_ = false;
+    colunas_.clear();
+    versaoEsquema_ = -1;
     progressoAtivo_ = false;
     esperaMs_ = -1;
 }
@@ -650,6 +670,33 @@ const ObjetoBanco* DriverSqlite::objeto(const QString& nome, bool& recarregou) {
     return it == objetos_.cend() ? nullptr : &it.value();
 }
 
+const QVector<ColunaBanco>* DriverSqlite::colunasDe(const QString& tabela) {
+    // A table created or altered since the last look (by anyone): the declared types are read again.
+    if (!esquemaConferido_) {
+        esquemaConferido_ = true;
+        int versao = -1;
+        if (!versaoEsquemaSt_) sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &versaoEsquemaSt_, nullptr);
+        if (versaoEsquemaSt_ && sqlite3_step(versaoEsquemaSt_) == SQLITE_ROW) versao = sqlite3_column_int(versaoEsquemaSt_, 0);
+        sqlite3_reset(versaoEsquemaSt_);
+        if (versao != versaoEsquema_ || versao < 0) colunas_.clear();
+        versaoEsquema_ = versao;
+    }
+    auto it = colunas_.find(tabela);
+    if (it == colunas_.end()) {
+        QVector<ColunaBanco> lidas;
+        Comando c;
+        const QByteArray nome = tabela.toUtf8();
+        if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, &c.st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(c.st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
+            while (sqlite3_step(c.st) == SQLITE_ROW)
+                lidas.append(ColunaBanco{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c.st, 0))).toLower(),
+                                         ehTipoData(reinterpret_cast<const char*>(sqlite3_column_text(c.st, 1)))});
+        }
+        it = colunas_.emplace(tabela, std::move(lidas)).first;
+    }
+    return it->second.isEmpty() ? nullptr : &it->second;
+}
+
 void DriverSqlite::liga(sqlite3_stmt* st, int i, const QVariant& v) {
     if (v.isNull()) {
         sqlite3_bind_null(st, i);
@@ -694,7 +741,9 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
     if (!db_) throw erroFechada();
     preparaTempoLimite(tempoLimite);
     bool recarregou = false;
-    const QString traduzido = traduzTsql(sql, [&](const QString& nome) { return objeto(nome, recarregou); });
+    esquemaConferido_ = false;
+    const QString traduzido = traduzTsql(sql, [&](const QString& nome) { return objeto(nome, recarregou); },
+                                         [this](const QString& tabela) { return colunasDe(tabela); });
 
     struct Avisos {
         QList<ErroInfo>*& alvo;
@@ -704,6 +753,10 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
 
     ResultadoExecucao r;
     const QByteArray texto = traduzido.toUtf8();
+    // The engine stops reading at a NUL: what follows it (a WHERE, say) would silently not run.
+    if (texto.contains('\0'))
+        throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("Incorrect syntax: a NUL character in the statement."),
+                        EstadoSintaxe, 102);
     const char* p = texto.constData();
     const char* const fim = p + texto.size();
     qsizetype proximoParametro = 0;

@@ -2,6 +2,7 @@
 #include "platform/db/erro_banco.h"
 #include <QChar>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -18,7 +19,8 @@ enum class Tipo : std::uint8_t { Palavra, Numero, Texto, Ident, Param, Simbolo }
 enum class Pc : std::uint8_t {
     Nenhuma, Select, Top, Distinct, All, Union, Except, Intersect, From, Join, Apply, Where, Group, Order,
     Having, Limit, Isnull, Left, Right, Getdate, Convert, Dateadd, Versao, Set, Transaction, Tran, Isolation,
-    Level, Begin, Commit, Rollback, Exec, Execute, Insert, Update, Delete, Percent, With
+    Level, Begin, Commit, Rollback, Exec, Execute, Insert, Update, Delete, Percent, With,
+    Into, Values, In, Not, Between, And, As, Cast, Coalesce, Nullif, Max, Min
 };
 
 // Small on purpose: a 1000-row INSERT has tens of thousands of tokens.
@@ -58,8 +60,16 @@ bool igual(QStringView w, const char* kw) {
 
 Pc classifica(QStringView w) {
     switch (w.size()) {
+    case 2:
+        if (igual(w, "IN")) return Pc::In;
+        if (igual(w, "AS")) return Pc::As;
+        break;
     case 3:
         if (igual(w, "TOP")) return Pc::Top;
+        if (igual(w, "NOT")) return Pc::Not;
+        if (igual(w, "AND")) return Pc::And;
+        if (igual(w, "MAX")) return Pc::Max;
+        if (igual(w, "MIN")) return Pc::Min;
         if (igual(w, "ALL")) return Pc::All;
         if (igual(w, "SET")) return Pc::Set;
         break;
@@ -70,6 +80,8 @@ Pc classifica(QStringView w) {
         if (igual(w, "TRAN")) return Pc::Tran;
         if (igual(w, "EXEC")) return Pc::Exec;
         if (igual(w, "WITH")) return Pc::With;
+        if (igual(w, "INTO")) return Pc::Into;
+        if (igual(w, "CAST")) return Pc::Cast;
         break;
     case 5:
         if (igual(w, "UNION")) return Pc::Union;
@@ -91,6 +103,8 @@ Pc classifica(QStringView w) {
         if (igual(w, "INSERT")) return Pc::Insert;
         if (igual(w, "UPDATE")) return Pc::Update;
         if (igual(w, "DELETE")) return Pc::Delete;
+        if (igual(w, "VALUES")) return Pc::Values;
+        if (igual(w, "NULLIF")) return Pc::Nullif;
         break;
     case 7:
         if (igual(w, "CONVERT")) return Pc::Convert;
@@ -98,10 +112,12 @@ Pc classifica(QStringView w) {
         if (igual(w, "GETDATE")) return Pc::Getdate;
         if (igual(w, "EXECUTE")) return Pc::Execute;
         if (igual(w, "PERCENT")) return Pc::Percent;
+        if (igual(w, "BETWEEN")) return Pc::Between;
         break;
     case 8:
         if (igual(w, "DISTINCT")) return Pc::Distinct;
         if (igual(w, "ROLLBACK")) return Pc::Rollback;
+        if (igual(w, "COALESCE")) return Pc::Coalesce;
         break;
     case 9:
         if (igual(w, "INTERSECT")) return Pc::Intersect;
@@ -252,6 +268,30 @@ bool nivelIsolamento(QStringView w) {
     }
 }
 
+// Words that may follow a table name and are no alias of it.
+bool reservada(QStringView w) {
+    static const char* const palavras[] = {
+        "WHERE", "ON", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "GROUP", "ORDER", "HAVING",
+        "UNION", "EXCEPT", "INTERSECT", "SET", "VALUES", "SELECT", "WITH", "LIMIT", "APPLY", "AS", "USING",
+        "NATURAL", "OPTION", "FOR", "INSERT", "UPDATE", "DELETE", "EXEC", "EXECUTE", "BEGIN", "COMMIT",
+        "ROLLBACK", "OUTPUT", "DEFAULT", "WHEN", "THEN", "ELSE", "END", "AND", "OR", "NOT", "INTO", "FROM"};
+    for (const char* p : palavras)
+        if (qsizetype(std::strlen(p)) == w.size() && igual(w, p)) return true;
+    return false;
+}
+
+// The declared types SQL Server would convert a date text to.
+bool tipoDeData(QStringView w) {
+    switch (w.size()) {
+    case 4: return igual(w, "DATE");
+    case 8: return igual(w, "DATETIME");
+    case 9: return igual(w, "DATETIME2");
+    case 13: return igual(w, "SMALLDATETIME");
+    case 14: return igual(w, "DATETIMEOFFSET");
+    default: return false;
+    }
+}
+
 // Words that start a statement: an EXEC's arguments and a TOP's SELECT end before them.
 bool iniciaComando(Pc p) {
     switch (p) {
@@ -270,8 +310,8 @@ struct Argumento {
 
 class Tradutor {
 public:
-    Tradutor(const QString& sql, const BuscaObjetoBanco& busca, int nivel)
-        : src_(sql), busca_(busca), nivel_(nivel), tk_(bufferDeTokens(2 * nivel)) {}
+    Tradutor(const QString& sql, const BuscaObjetoBanco& busca, const BuscaColunasBanco& colunas, int nivel)
+        : src_(sql), busca_(busca), colunas_(colunas), nivel_(nivel), tk_(bufferDeTokens(2 * nivel)) {}
     QString traduz();
 
 private:
@@ -281,15 +321,43 @@ private:
         qsizetype posSaida;  // where the SELECT starts in out_
         bool envolvido;      // already inside "SELECT * FROM ("
     };
+    // One parenthesis depth (the text outside any is the first).
+    struct Nivel {
+        enum class Tipo : std::uint8_t { Nenhum, Tupla, Em, Chamada };
+        bool emFrom = false;       // inside a FROM clause
+        Tipo tipo = Tipo::Nenhum;  // a row of INSERT ... VALUES, an IN list, a function's arguments
+        qsizetype ref = -1;        // Em: the last token of the operand; Chamada: the function's name
+        int virgulas = 0;          // commas met at this depth
+    };
+    // The INSERT being read: where its values go.
+    struct Insercao {
+        bool ativa = false;
+        bool valores = false;      // INSERT ... VALUES, else INSERT ... SELECT
+        bool listaSelect = false;  // inside the SELECT's list of columns
+        bool esperaSelect = false; // the next SELECT at this depth feeds the insert
+        int prof = 0;
+        qsizetype inicio = 0;      // the VALUES or SELECT token
+        int virgulaBase = 0;       // commas at this depth before the SELECT's list
+        QString tabela;
+        std::vector<QString> colunas;  // empty: every column of the table, in order
+        bool tiposLidos = false;
+        std::vector<char> datas;       // per value: the column is a date
+    };
+    struct Referencia {
+        QString tabela;  // lower case; empty for a subquery or a table function
+        QString apelido;
+    };
 
     qsizetype total() const { return qsizetype(tk_.size()); }
     QStringView texto(qsizetype ini, qsizetype fim) const { return QStringView(src_).mid(ini, fim - ini); }
     QStringView texto(const Token& t) const { return texto(t.ini, t.fim); }
-    bool simbolo(qsizetype k, char16_t c) const { return k < total() && tk_[k].tipo == Tipo::Simbolo && tk_[k].c == c; }
+    bool simbolo(qsizetype k, char16_t c) const {
+        return k >= 0 && k < total() && tk_[k].tipo == Tipo::Simbolo && tk_[k].c == c;
+    }
     Pc pc(qsizetype k) const { return k >= 0 && k < total() ? tk_[k].pc : Pc::Nenhuma; }
     qsizetype inicio(qsizetype k) const { return k < total() ? tk_[k].ini : src_.size(); }
     bool nome(qsizetype k) const {
-        return k < total() && ((tk_[k].tipo == Tipo::Palavra && tk_[k].c != '@') || tk_[k].tipo == Tipo::Ident);
+        return k >= 0 && k < total() && ((tk_[k].tipo == Tipo::Palavra && tk_[k].c != '@') || tk_[k].tipo == Tipo::Ident);
     }
     QString desaspa(const Token& t) const;
     qsizetype fechamento(qsizetype k) const;
@@ -326,8 +394,26 @@ private:
     QString expande(const ObjetoBanco& obj, const std::vector<Argumento>& args) const;
     void dataLiteral(qsizetype k);
 
+    void abreNivel(qsizetype k);
+    void leInsercao(qsizetype k);
+    void acompanhaInsercao(qsizetype k);
+    bool encontraData(qsizetype k);
+    bool itemDoSelect(qsizetype k) const;
+    bool colunaInseridaData(int i);
+    bool dataAntes(qsizetype e);
+    bool dataDepois(qsizetype s);
+    bool expressaoData(qsizetype ini, qsizetype fim);
+    bool chamadaData(qsizetype nome, qsizetype abre, qsizetype fecha);
+    bool primeiroArgumentoData(qsizetype abre, qsizetype fecha);
+    bool colunaData(qsizetype qualificador, qsizetype coluna);
+    bool colunaDeTabela(const QString& tabela, const QString& coluna, bool& achou) const;
+    qsizetype abertura(qsizetype e) const;
+    const std::vector<Referencia>& referencias();
+    qsizetype leReferencia(qsizetype j);
+
     const QString& src_;
     const BuscaObjetoBanco& busca_;
+    const BuscaColunasBanco& colunas_;
     const int nivel_;
     std::vector<Token>& tk_;
     QString out_;
@@ -337,8 +423,11 @@ private:
     bool isolamento_ = false;
     bool fim_ = false;
     int prof_ = 0;
-    std::vector<bool> emFrom_;  // per parenthesis depth: inside a FROM clause
+    std::vector<Nivel> niveis_;  // per parenthesis depth
     std::vector<Quadro> quadros_;
+    Insercao insercao_;
+    std::vector<Referencia> refs_;  // the tables the text names, read on the first need
+    bool refsLidas_ = false;
 };
 
 QString Tradutor::desaspa(const Token& t) const {
@@ -393,7 +482,7 @@ QString Tradutor::traduz() {
                         QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32)."),
                         QStringLiteral("42000"), 217);
     tokeniza(src_, tk_);
-    emFrom_.push_back(false);
+    niveis_.push_back({});
     const qsizetype n = total();
     for (qsizetype k = 0; k < n && !fim_; ++k) {
         if (!quadros_.empty()) terminaQuadros(k);
@@ -402,15 +491,17 @@ QString Tradutor::traduz() {
         switch (t.tipo) {
         case Tipo::Simbolo:
             if (t.c == '(') {
-                ++prof_;
-                emFrom_.push_back(false);
+                abreNivel(k);
             } else if (t.c == ')') {
                 if (prof_ > 0) {
                     --prof_;
-                    emFrom_.pop_back();
+                    niveis_.pop_back();
                 }
+            } else if (t.c == ',') {
+                ++niveis_.back().virgulas;
             } else if (t.c == ';') {
-                emFrom_.back() = false;
+                niveis_.back().emFrom = false;
+                if (prof_ <= insercao_.prof) insercao_.ativa = false;
             }
             break;
         case Tipo::Texto:
@@ -437,7 +528,7 @@ bool Tradutor::posicaoDeTabela(qsizetype k) const {
     if (k == 0) return false;
     const Token& a = tk_[k - 1];
     if (a.pc == Pc::From || a.pc == Pc::Join || a.pc == Pc::Apply) return true;
-    return a.tipo == Tipo::Simbolo && a.c == ',' && emFrom_.back();
+    return a.tipo == Tipo::Simbolo && a.c == ',' && niveis_.back().emFrom;
 }
 
 // Closes the TOP selects that end at token k (k == total(): the end of the text).
@@ -467,16 +558,20 @@ void Tradutor::terminaQuadros(qsizetype k) {
 
 qsizetype Tradutor::palavra(qsizetype k, bool& emitido) {
     const Token& t = tk_[k];
+    if (insercao_.ativa && prof_ <= insercao_.prof) acompanhaInsercao(k);
     switch (t.pc) {
     case Pc::Select:
-        emFrom_.back() = false;
+        niveis_.back().emFrom = false;
         return top(k, emitido);
     case Pc::From:
-        emFrom_.back() = true;
+        niveis_.back().emFrom = true;
         return k;
     case Pc::Where: case Pc::Group: case Pc::Order: case Pc::Having: case Pc::Limit:
     case Pc::Union: case Pc::Except: case Pc::Intersect:
-        emFrom_.back() = false;
+        niveis_.back().emFrom = false;
+        return k;
+    case Pc::Insert:
+        leInsercao(k);
         return k;
     case Pc::Isnull:
         if (simbolo(k + 1, '(')) substitui(t.ini, t.fim, u"ifnull");
@@ -590,7 +685,7 @@ qsizetype Tradutor::conversao(qsizetype k) {
     }
     substitui(tk_[k].ini, tk_[v].ini, novo);
     ++prof_;  // the call's parenthesis went out with the replaced text
-    emFrom_.push_back(false);
+    niveis_.push_back({});
     return v - 1;
 }
 
@@ -682,17 +777,345 @@ QString Tradutor::expande(const ObjetoBanco& obj, const std::vector<Argumento>& 
         copiado = t.fim;
     }
     s.append(QStringView(corpo).mid(copiado, fim - copiado));
-    return Tradutor(s, busca_, nivel_ + 1).traduz();
+    return Tradutor(s, busca_, colunas_, nivel_ + 1).traduz();
 }
 
+// SQL Server turns a text into a date only where it meets a date: a date column it is stored in or
+// compared with, or a date function. Every other text, however much it looks like a date (a lot
+// "01/02/2026"), stays as written. Inside DATEADD and CONVERT the helper functions read the text
+// themselves, with the style given.
 void Tradutor::dataLiteral(qsizetype k) {
     const Token& t = tk_[k];
     char16_t iso[21];
-    if (converteDataAmericana(texto(t), iso)) substitui(t.ini, t.fim, QStringView(iso, 21));
+    if (converteDataAmericana(texto(t), iso) && encontraData(k)) substitui(t.ini, t.fim, QStringView(iso, 21));
+}
+
+void Tradutor::abreNivel(qsizetype k) {
+    Nivel n;
+    const Pc antes = pc(k - 1);
+    if (insercao_.ativa && insercao_.valores && prof_ == insercao_.prof && k > insercao_.inicio &&
+        (antes == Pc::Values || simbolo(k - 1, ','))) {
+        n.tipo = Nivel::Tipo::Tupla;
+    } else if (antes == Pc::In) {
+        n.tipo = Nivel::Tipo::Em;
+        n.ref = pc(k - 2) == Pc::Not ? k - 3 : k - 2;
+    } else if (nome(k - 1)) {
+        n.tipo = Nivel::Tipo::Chamada;
+        n.ref = k - 1;
+    }
+    ++prof_;
+    niveis_.push_back(n);
+}
+
+// INSERT [INTO] table [(columns)] VALUES ... | SELECT ...
+void Tradutor::leInsercao(qsizetype k) {
+    insercao_ = {};
+    qsizetype j = k + 1;
+    if (pc(j) == Pc::Into) ++j;
+    if (!nome(j)) return;
+    while (simbolo(j + 1, '.') && nome(j + 2)) j += 2;
+    Insercao i;
+    i.tabela = desaspa(tk_[j]).toLower();
+    ++j;
+    if (simbolo(j, '(')) {
+        const qsizetype e = fechamento(j);
+        if (e < 0) return;
+        for (qsizetype c = j + 1; c < e; ++c)
+            if (nome(c) && (simbolo(c + 1, ',') || c + 1 == e)) i.colunas.push_back(desaspa(tk_[c]).toLower());
+        j = e + 1;
+    }
+    if (pc(j) == Pc::Values) {
+        i.valores = true;
+    } else if (pc(j) == Pc::Select) {
+        i.esperaSelect = true;
+    } else {
+        return;
+    }
+    i.ativa = true;
+    i.prof = prof_;
+    i.inicio = j;
+    insercao_ = std::move(i);
+}
+
+// The words at the INSERT's depth: where its SELECT's list starts and ends, and where the statement ends.
+void Tradutor::acompanhaInsercao(qsizetype k) {
+    Insercao& i = insercao_;
+    switch (tk_[k].pc) {
+    case Pc::Select:
+        if (!i.valores && i.esperaSelect && prof_ == i.prof) {
+            i.esperaSelect = false;
+            i.listaSelect = true;
+            i.virgulaBase = niveis_.back().virgulas;
+        } else {
+            i.ativa = false;  // a statement of its own
+        }
+        break;
+    case Pc::Union: case Pc::Except: case Pc::Intersect:
+        i.listaSelect = false;
+        i.esperaSelect = !i.valores;
+        break;
+    case Pc::From: case Pc::Where: case Pc::Group: case Pc::Order: case Pc::Having: case Pc::Limit:
+        i.listaSelect = false;
+        break;
+    default:
+        if (iniciaComando(tk_[k].pc)) i.ativa = false;
+        break;
+    }
+}
+
+bool Tradutor::encontraData(qsizetype k) {
+    const Nivel& n = niveis_.back();
+    const bool elemento = (simbolo(k - 1, '(') || simbolo(k - 1, ',')) && (simbolo(k + 1, ',') || simbolo(k + 1, ')'));
+    if (elemento) {
+        switch (n.tipo) {
+        case Nivel::Tipo::Tupla:
+            return colunaInseridaData(n.virgulas);
+        case Nivel::Tipo::Em:
+            return dataAntes(n.ref);
+        case Nivel::Tipo::Chamada: {
+            // ISNULL(date, 'text') and its kin take the type of their first argument.
+            const Pc f = pc(n.ref);
+            if (n.virgulas > 0 && (f == Pc::Isnull || f == Pc::Coalesce || f == Pc::Nullif))
+                return primeiroArgumentoData(n.ref + 1, fechamento(n.ref + 1));
+            return false;
+        }
+        case Nivel::Tipo::Nenhum:
+            break;
+        }
+    }
+    if (insercao_.ativa && insercao_.listaSelect && prof_ == insercao_.prof && itemDoSelect(k))
+        return colunaInseridaData(n.virgulas - insercao_.virgulaBase);
+
+    // A comparison (or SET's assignment): = <> != < > <= >= !< !>
+    auto operador = [&](qsizetype i) {
+        return i >= 0 && i < total() && tk_[i].tipo == Tipo::Simbolo &&
+               (tk_[i].c == '=' || tk_[i].c == '<' || tk_[i].c == '>' || tk_[i].c == '!');
+    };
+    auto junto = [&](qsizetype a, qsizetype b) { return tk_[a].fim == tk_[b].ini; };
+    if (operador(k - 1) && !simbolo(k - 1, '!')) {
+        qsizetype ini = k - 1;
+        if (operador(ini - 1) && junto(ini - 1, ini) && !simbolo(ini - 1, '=')) --ini;
+        return dataAntes(ini - 1);
+    }
+    if (operador(k + 1)) {
+        qsizetype fim = k + 1;
+        if (operador(fim + 1) && junto(fim, fim + 1) && !simbolo(fim + 1, '!')) ++fim;
+        return dataDepois(fim + 1);
+    }
+    // x [NOT] BETWEEN 'a' AND 'b'
+    qsizetype b = -1;
+    if (pc(k - 1) == Pc::Between) b = k - 1;
+    else if (pc(k - 1) == Pc::And && pc(k - 3) == Pc::Between) b = k - 3;
+    if (b >= 0) return dataAntes(pc(b - 1) == Pc::Not ? b - 2 : b - 1);
+    return false;
+}
+
+// A literal that is a whole item of a SELECT's list.
+bool Tradutor::itemDoSelect(qsizetype k) const {
+    const Pc antes = pc(k - 1);
+    if (!(antes == Pc::Select || antes == Pc::Distinct || antes == Pc::All || simbolo(k - 1, ','))) return false;
+    if (k + 1 >= total()) return true;
+    switch (pc(k + 1)) {
+    case Pc::From: case Pc::Union: case Pc::Except: case Pc::Intersect: case Pc::Where: case Pc::As:
+    case Pc::Group: case Pc::Order:
+        return true;
+    default:
+        return simbolo(k + 1, ',') || simbolo(k + 1, ';');
+    }
+}
+
+bool Tradutor::colunaInseridaData(int i) {
+    Insercao& ins = insercao_;
+    if (!ins.tiposLidos) {
+        ins.tiposLidos = true;
+        const QVector<ColunaBanco>* cols = colunas_ ? colunas_(ins.tabela) : nullptr;
+        if (cols) {
+            if (ins.colunas.empty()) {
+                for (const ColunaBanco& c : *cols) ins.datas.push_back(c.data);
+            } else {
+                for (const QString& nome : ins.colunas) {
+                    char d = 0;
+                    for (const ColunaBanco& c : *cols)
+                        if (c.nome == nome) {
+                            d = c.data;
+                            break;
+                        }
+                    ins.datas.push_back(d);
+                }
+            }
+        }
+    }
+    return i >= 0 && i < qsizetype(ins.datas.size()) && ins.datas[size_t(i)];
+}
+
+qsizetype Tradutor::abertura(qsizetype e) const {
+    int p = 0;
+    for (qsizetype i = e; i >= 0; --i) {
+        if (tk_[i].tipo != Tipo::Simbolo) continue;
+        if (tk_[i].c == ')')
+            ++p;
+        else if (tk_[i].c == '(' && --p == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The operand that ends at token e: a column, a call or a parenthesis.
+bool Tradutor::dataAntes(qsizetype e) {
+    if (e < 0) return false;
+    qsizetype ini = e;
+    if (simbolo(e, ')')) {
+        ini = abertura(e);
+        if (ini < 0) return false;
+        if (nome(ini - 1)) --ini;
+    } else if (!nome(e)) {
+        return false;
+    }
+    while (ini >= 2 && simbolo(ini - 1, '.') && nome(ini - 2)) ini -= 2;
+    return expressaoData(ini, e);
+}
+
+// The operand that starts at token s.
+bool Tradutor::dataDepois(qsizetype s) {
+    qsizetype fim;
+    if (simbolo(s, '(')) {
+        fim = fechamento(s);
+    } else if (nome(s)) {
+        fim = s;
+        while (simbolo(fim + 1, '.') && nome(fim + 2)) fim += 2;
+        if (simbolo(fim + 1, '(')) fim = fechamento(fim + 1);
+    } else {
+        return false;
+    }
+    return fim >= 0 && expressaoData(s, fim);
+}
+
+// A date column, a call that gives a date, or one of them in parentheses: tokens ini to fim.
+bool Tradutor::expressaoData(qsizetype ini, qsizetype fim) {
+    if (ini > fim) return false;
+    if (simbolo(ini, '(')) return fechamento(ini) == fim && expressaoData(ini + 1, fim - 1);
+    if (!nome(ini)) return false;
+    qsizetype j = ini;
+    while (j + 2 <= fim && simbolo(j + 1, '.') && nome(j + 2)) j += 2;
+    if (j == fim) return colunaData(j > ini ? j - 2 : -1, j);
+    if (!simbolo(j + 1, '(') || fechamento(j + 1) != fim) return false;
+    return chamadaData(j, j + 1, fim);
+}
+
+bool Tradutor::chamadaData(qsizetype nome, qsizetype abre, qsizetype fecha) {
+    switch (pc(nome)) {
+    case Pc::Getdate: case Pc::Dateadd:
+        return true;
+    case Pc::Convert:
+        return abre + 1 < fecha && tk_[abre + 1].tipo == Tipo::Palavra && tipoDeData(texto(tk_[abre + 1]));
+    case Pc::Cast: {
+        // CAST(x AS type[(n)])
+        qsizetype t = fecha - 1;
+        if (simbolo(t, ')')) t = abertura(t) - 1;
+        return t > abre && pc(t - 1) == Pc::As && tk_[t].tipo == Tipo::Palavra && tipoDeData(texto(tk_[t]));
+    }
+    case Pc::Isnull: case Pc::Coalesce: case Pc::Nullif: case Pc::Max: case Pc::Min:
+        return primeiroArgumentoData(abre, fecha);
+    default:
+        return false;
+    }
+}
+
+bool Tradutor::primeiroArgumentoData(qsizetype abre, qsizetype fecha) {
+    if (fecha < 0) return false;
+    int p = 0;
+    qsizetype fim = fecha;
+    for (qsizetype i = abre + 1; i < fecha; ++i) {
+        if (tk_[i].tipo != Tipo::Simbolo) continue;
+        if (tk_[i].c == '(') ++p;
+        else if (tk_[i].c == ')') --p;
+        else if (tk_[i].c == ',' && p == 0) {
+            fim = i;
+            break;
+        }
+    }
+    return expressaoData(abre + 1, fim - 1);
+}
+
+// A column named in the text: of the table its qualifier names, else of the first table of the
+// text that has a column of that name.
+bool Tradutor::colunaData(qsizetype qualificador, qsizetype coluna) {
+    if (!colunas_) return false;
+    const QString nome = desaspa(tk_[coluna]).toLower();
+    bool achou = false;
+    if (qualificador >= 0) {
+        // An alias first: UPDATE a SET a.x = ... FROM t a names the alias as if it were a table.
+        const QString q = desaspa(tk_[qualificador]).toLower();
+        for (const Referencia& r : referencias())
+            if (r.apelido == q) return colunaDeTabela(r.tabela, nome, achou);
+        return colunaDeTabela(q, nome, achou);
+    }
+    for (const Referencia& r : referencias()) {
+        const bool data = colunaDeTabela(r.tabela, nome, achou);
+        if (achou) return data;
+    }
+    return false;
+}
+
+bool Tradutor::colunaDeTabela(const QString& tabela, const QString& coluna, bool& achou) const {
+    achou = false;
+    if (tabela.isEmpty()) return false;
+    const QVector<ColunaBanco>* cols = colunas_(tabela);
+    if (!cols) return false;
+    for (const ColunaBanco& c : *cols)
+        if (c.nome == coluna) {
+            achou = true;
+            return c.data;
+        }
+    return false;
+}
+
+const std::vector<Tradutor::Referencia>& Tradutor::referencias() {
+    if (refsLidas_) return refs_;
+    refsLidas_ = true;
+    for (qsizetype k = 0; k < total(); ++k) {
+        const Pc p = tk_[k].pc;
+        if (p != Pc::From && p != Pc::Join && p != Pc::Update && p != Pc::Into && p != Pc::Delete) continue;
+        qsizetype j = k + 1;
+        for (;;) {
+            j = leReferencia(j);
+            if (p != Pc::From || !simbolo(j, ',')) break;
+            ++j;
+        }
+    }
+    return refs_;
+}
+
+// table [[AS] alias], (subquery) [AS] alias or function(...) [AS] alias; the token after it.
+qsizetype Tradutor::leReferencia(qsizetype j) {
+    Referencia r;
+    if (simbolo(j, '(')) {
+        const qsizetype e = fechamento(j);
+        if (e < 0) return j;
+        j = e + 1;
+    } else if (nome(j) && !(tk_[j].tipo == Tipo::Palavra && reservada(texto(tk_[j])))) {
+        while (simbolo(j + 1, '.') && nome(j + 2)) j += 2;
+        r.tabela = desaspa(tk_[j]).toLower();
+        ++j;
+        if (simbolo(j, '(')) {
+            const qsizetype e = fechamento(j);
+            if (e < 0) return j;
+            j = e + 1;
+            r.tabela.clear();
+        }
+    } else {
+        return j;
+    }
+    if (pc(j) == Pc::As) ++j;
+    if (nome(j) && !reservada(texto(tk_[j]))) r.apelido = desaspa(tk_[j++]).toLower();
+    if (!r.tabela.isEmpty() || !r.apelido.isEmpty()) refs_.push_back(std::move(r));
+    return j;
 }
 
 }  // namespace
 
-QString traduzTsql(const QString& sql, const BuscaObjetoBanco& busca) { return Tradutor(sql, busca, 0).traduz(); }
+QString traduzTsql(const QString& sql, const BuscaObjetoBanco& busca, const BuscaColunasBanco& colunas) {
+    return Tradutor(sql, busca, colunas, 0).traduz();
+}
 
 }  // namespace db

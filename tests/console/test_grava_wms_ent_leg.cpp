@@ -157,6 +157,75 @@ TEST_F(EnvioEntradas, FormasLiteraisDasColunas) {
     EXPECT_EQ(naFila(), 0);
 }
 
+// Rows a real ERP holds: quotes, a NUL ("#0" below), an emoji where the column is cut, texts that
+// look like dates. Each arrives as the WMS column takes it, and none holds back the orders after it.
+TEST_F(EnvioEntradas, LinhasHostisChegamComOsTextosCertos) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString nul(QChar(u'\0'));
+    const struct {
+        const char* nome;
+        QString lote, descricao, barra, cliente;                       // in the ERP
+        QString loteWms, descricaoWms, barraWms, clienteWms;           // in ENT_LEG
+    } casos[] = {
+        {"aspas", "L'1", "Caixa d'água 1/2", "78'9", "D'Ávila \"Ltda\"",
+         "L'1", "Caixa d agua 1 2", "78'9", "DÁvila \"Ltda\""},
+        {"nul", "L#0X", "Prod#0uto", "78#09", "Forn#0ecedor", "LX", "Produto", "789", "Fornecedor"},
+        {"emoji no corte", QString(19, 'L') + emoji + "Z", QString(39, 'D') + emoji, "7" + emoji + "9", QString(49, 'N') + emoji,
+         QString(19, 'L'), QString(39, 'D'), "7" + emoji + "9", QString(49, 'N')},
+        {"emoji inteiro", QString(18, 'L') + emoji + "Z", "Bolo " + emoji, "789", "Loja " + emoji,
+         QString(18, 'L') + emoji, "Bolo " + emoji, "789", "Loja " + emoji},
+        {"lote com cara de data", "01/02/2026", "01/02/2026", "01/02/2026", "12/31/2025 10:00",
+         "01/02/2026", "01 02 2026", "01/02/2026", "12/31/2025 10:00"},
+        {"lote com cara de data e hora", "12/31/2025 23:59:59", "Validade 12/31/2025", "1/2/2026", "01/02/2026 13:05:07",
+         "12/31/2025 23:59:59", "Validade 12 31 2025", "1/2/2026", "01/02/2026 13:05:07"},
+        {"comum depois dos outros", "L1", "Produto comum", "789", "Fornecedor", "L1", "Produto comum", "789", "Fornecedor"},
+    };
+    auto txt = [](QString v) { return "'" + v.replace("'", "''") + "'"; };
+    QString sql;
+    int i = 0;
+    for (const auto& c : casos) {
+        PedidoEntrada p;
+        p.numero = 500 + ++i;
+        p.nome = c.cliente;
+        p.itens = {ItemEntrada{100 + i, c.lote}};
+        sql += SqlPedidoEntrada(p);
+        sql += QString("INSERT INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD, CD_FABRIC) VALUES (1, %1, %2, 3);"
+                       "INSERT INTO EST_PROD_CD_BARRA(CD_EMP, CD_PROD, CD_BARRA) VALUES (1, %1, %3);")
+                   .arg(100 + i)
+                   .arg(txt(c.descricao), txt(c.barra));
+    }
+    executaErp(sql);
+    executaErp("UPDATE EST_WMS_ENT_IT SET LOTE = replace(LOTE, '#0', char(0));"
+               "UPDATE EST_PROD SET DS_PROD = replace(DS_PROD, '#0', char(0));"
+               "UPDATE EST_PROD_CD_BARRA SET CD_BARRA = replace(CD_BARRA, '#0', char(0));"
+               "UPDATE EST_WMS_ENT SET NM_DEST_ORIG = replace(NM_DEST_ORIG, '#0', char(0));");
+    ASSERT_EQ(valorSql(Tipo::Erp, "SELECT LOTE FROM EST_WMS_ENT_IT WHERE CD_PED_WMS = 502").toString(), "L" + nul + "X");
+
+    for (int corrida = 1; corrida <= 2; ++corrida) {
+        SCOPED_TRACE(corrida);
+        EXPECT_TRUE(GravaWmsEntLeg());
+        EXPECT_EQ(naFila(), 0) << "no order waits behind another";
+        EXPECT_EQ(enviados(), qsizetype(std::size(casos))) << "nothing doubled when sent again";
+        EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 0);
+        EXPECT_EQ(Painel().texto(Saida::TXT_LOG), "");
+        i = 0;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            const auto linhas = executaWms(QString("SELECT LOTE, DESCRICAO, COD_BARRA, NM_CLI, DT_VALID FROM ENT_LEG WHERE PEDIDO = %1")
+                                               .arg(500 + ++i));
+            ASSERT_EQ(linhas.size(), 1);
+            EXPECT_EQ(linhas[0][0].toString().toStdString(), c.loteWms.toStdString());
+            EXPECT_EQ(linhas[0][1].toString().toStdString(), c.descricaoWms.toStdString());
+            EXPECT_EQ(linhas[0][2].toString().toStdString(), c.barraWms.toStdString());
+            EXPECT_EQ(linhas[0][3].toString().toStdString(), c.clienteWms.toStdString());
+            // The date columns beside them still get dates.
+            EXPECT_EQ(linhas[0][4].toString(), "2027-01-10 00:00:00");
+        }
+        // Sent again: the check for an item already there must see the same texts.
+        executaErp("INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) SELECT CD_PED_WMS FROM EST_WMS_ENT");
+    }
+}
+
 TEST_F(EnvioEntradas, DocumentoLongoEDataNula) {
     PedidoEntrada p;
     p.numero = 9;

@@ -2,6 +2,7 @@
 #include "shared/estado.h"
 #include "support/bases_teste.h"
 #include "support/interacao_roteirizada.h"
+#include "support/trava_processo.h"
 #include <QFile>
 
 namespace {
@@ -43,6 +44,60 @@ TEST_F(ConexaoBanco, StringConexaoExata) {
     EXPECT_EQ(MontaStringConexao("BANCO", "usu", "pw", "SRV"),
               "Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=BANCO;User ID=usu; "
               "ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=pw;Data Source=SRV");
+}
+
+// The INI's user and password reach the driver as typed, and the database is the one named there.
+TEST_F(ConexaoBanco, UsuarioESenhaComCaracteresDaStringChegamIntactos) {
+    // Another valid database beside the ERP: a password that could name it must not reach it.
+    ASSERT_TRUE(QFile::copy(caminhoErp(), pasta() + "/outra.db"));
+    const struct {
+        QString usuario, senha;
+    } casos[] = {
+        {"vortelo", "x;Initial Catalog=outra.db"},
+        {"us;er", "p;w;Data Source=odbc"},
+        {"o\"brien", "a\"b\"c"},
+        {"d'avila", "it's"},
+        {"a'b\"c", "x\"y'z;"},
+        {"u=1", "p=w==2"},
+        {"u}", "}p{x}"},
+    };
+    int marca = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.senha.toStdString());
+        defineChavesIni({{"Banco de Dados", "User Name", c.usuario}, {"Banco de Dados", "Password", c.senha}});
+        auto& conexao = G().ConexaoERP();
+        conexao.fecha();
+        ASSERT_TRUE(ConectaErp());
+        EXPECT_EQ(conexao.parametros().usuario.toStdString(), c.usuario.toStdString());
+        EXPECT_EQ(conexao.parametros().senha.toStdString(), c.senha.toStdString());
+        EXPECT_EQ(conexao.parametros().servidor, "sqlite");
+        EXPECT_EQ(conexao.parametros().banco.toStdString(), caminhoErp().toStdString());
+        conexao.executa(QString("INSERT INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD) VALUES (1, %1, 'marca')").arg(++marca));
+        EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD", QString("CD_PROD = %1").arg(marca)), 1);
+        EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT COUNT(*) FROM EST_PROD").toLongLong(), marca);
+        // Not even quoted as the connection string holds it.
+        const QString semSenha = conexao.semSenha(G().StringConexao);
+        EXPECT_FALSE(semSenha.contains(c.senha)) << semSenha.toStdString();
+        EXPECT_FALSE(semSenha.contains(db::citaValorConexao(c.senha))) << semSenha.toStdString();
+    }
+    QFile f(pasta() + "/outra.db");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("marca")) << "nothing was written into the other database";
+
+    // A failed open shows neither form of the password.
+    const QString senha = "a'b\"c;PWD=d";
+    defineChavesIni({{"Banco de Dados", "Password", senha}});
+    G().ConexaoERP().fecha();
+    QFile::remove(caminhoErp());
+    ui.respostasErro = {"CANCELAR"};
+    EXPECT_FALSE(ConectaErp());
+    ASSERT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 1);
+    const auto* p = ui.ultimo(InteracaoRoteirizada::Pedido::Erro);
+    for (const QString& forma : {senha, db::citaValorConexao(senha), QString("a'b")}) {
+        EXPECT_FALSE(p->erro.detalhe.contains(forma)) << p->erro.detalhe.toStdString();
+        EXPECT_FALSE(p->erro.titulo.contains(forma));
+        EXPECT_FALSE(p->erro.ultimoSql.contains(forma));
+    }
 }
 
 TEST_F(ConexaoBanco, ConexaoAbertaNaoReabreMasReleChavesEVersao) {
@@ -111,6 +166,26 @@ TEST_F(ConexaoBanco, ParConexaoDevolveFalsoERepetirTentaDeNovo) {
     EXPECT_TRUE(ConectaErp());
     EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 2);
     EXPECT_TRUE(G().ConexaoERP().estaAberta());
+}
+
+// The scheduler reconnects every tick: an ERP that another process is writing must not stop it.
+TEST_F(ConexaoBanco, ErpOcupadoPorOutroProcessoEsperaOuDizOcupado) {
+    {
+        TravaDeOutroProcesso trava(caminhoErp(), 300);
+        ASSERT_TRUE(trava.travado());
+        EXPECT_TRUE(ConectaErp());
+        EXPECT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 0);
+    }
+    G().ConexaoERP().fecha();
+    G().ConexaoERP().defineTempoLimite(1);
+    TravaDeOutroProcesso trava(caminhoErp(), 5000);
+    ASSERT_TRUE(trava.travado());
+    ui.respostasErro = {"CANCELAR"};
+    EXPECT_FALSE(ConectaErp());
+    ASSERT_EQ(ui.quantos(InteracaoRoteirizada::Pedido::Erro), 1);
+    const QString detalhe = ui.ultimo(InteracaoRoteirizada::Pedido::Erro)->erro.detalhe;
+    EXPECT_TRUE(detalhe.startsWith(QString::number(db::erro::TempoEsgotado) + " - ")) << detalhe.toStdString();
+    EXPECT_FALSE(detalhe.contains("login")) << detalhe.toStdString();
 }
 
 TEST_F(ConexaoBanco, AbortarEncerraOPrograma) {

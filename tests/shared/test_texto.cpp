@@ -23,8 +23,48 @@ TEST(Texto, RemoveAcentosSomenteNumerosSemNumeros) {
     EXPECT_EQ(RemoveAcentos("Nº 5ª ° §"), "N  5     ");
 }
 
-TEST(Texto, TextoSqlDobraAspas) {
-    EXPECT_EQ(TextoSql("D'Ávila"), "'D''Ávila'");
-    EXPECT_EQ(TextoSql("x' OR '1'='1"), "'x'' OR ''1''=''1'");
-    EXPECT_EQ(TextoSql(""), "''");
+TEST(Texto, TextoSqlDobraAspasETiraNulos) {
+    const QString nul(QChar(u'\0'));
+    const struct {
+        QString entrada, literal;
+    } casos[] = {
+        {"D'Ávila", "'D''Ávila'"},
+        {"x' OR '1'='1", "'x'' OR ''1''=''1'"},
+        {"", "''"},
+        {"L" + nul + "01", "'L01'"},
+        {nul + "'" + nul + nul, "''''"},
+        {nul, "''"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TextoSql(c.entrada).toStdString(), c.literal.toStdString());
+}
+
+TEST(Texto, EsquerdaTextoNaoPartePares) {
+    const QString emoji = QStringLiteral("\U0001F600");  // two UTF-16 units
+    ASSERT_EQ(emoji.size(), 2);
+    const struct {
+        QString entrada;
+        qsizetype n;
+        QString esperado;
+    } casos[] = {
+        {"abcdef", 3, "abc"},
+        {"abc", 3, "abc"},
+        {"ab", 5, "ab"},
+        {"abc", 0, ""},
+        {"abc", -1, ""},
+        {"", 4, ""},
+        {"ab" + emoji + "c", 3, "ab"},          // the cut falls inside the pair: the emoji goes
+        {"ab" + emoji + "c", 4, "ab" + emoji},  // after the pair: it stays whole
+        {"ab" + emoji, 3, "ab"},
+        {emoji + emoji, 3, emoji},
+        {"çãõ€" + emoji, 4, "çãõ€"},
+        {QString(19, 'L') + emoji, 20, QString(19, 'L')},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada.toStdString());
+        const QString r = EsquerdaTexto(c.entrada, c.n);
+        EXPECT_EQ(r, c.esperado);
+        EXPECT_LE(r.size(), std::max<qsizetype>(c.n, 0));
+        EXPECT_TRUE(r.isEmpty() || !r.back().isHighSurrogate());
+        EXPECT_EQ(r.toUtf8(), c.esperado.toUtf8()) << "nothing turns into a replacement character";
+    }
 }

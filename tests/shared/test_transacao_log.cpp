@@ -68,6 +68,19 @@ TEST_F(TransacaoLog, ArquivoDoDiaCriadoEAcrescentadoENovoAposMeiaNoite) {
     EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
 }
 
+TEST_F(TransacaoLog, NulDeUmValorNaoChegaAoArquivo) {
+    const QString nul(QChar(u'\0'));
+    RegistraErroEtapa("Etapa", "1 - lote L" + nul + "X", "INSERT INTO ENT_LEG (LOTE) VALUES ('L" + nul + "X')");
+    LogSistema("consulta" + nul);
+    QFile f(pasta() + "/Logs/Ambrel-Vortelo-14122026.log");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains('\0'));
+    EXPECT_TRUE(bytes.contains("1 - lote LX\r\n"));
+    EXPECT_TRUE(bytes.contains("VALUES ('LX')"));
+    EXPECT_TRUE(bytes.contains(" - consulta\r\n"));
+}
+
 TEST_F(TransacaoLog, SemGerarLogNadaNoArquivoMasPainelMostra) {
     for (const QString& valor : {QString(), QString("0")}) {
         defineChavesIni({{"Outros Parametros", "Gerar Log Consulta", valor}});

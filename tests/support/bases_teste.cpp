@@ -1,4 +1,5 @@
 #include "support/bases_teste.h"
+#include "platform/db/conexao.h"
 #include <QDir>
 #include <QFile>
 #include <sqlite3.h>
@@ -57,9 +58,9 @@ QString TesteComBases::caminho(bases::Tipo tipo) const {
 QString TesteComBases::stringConexao(bases::Tipo tipo) const {
     // As ConectaBanco joins the INI values: the file name as written there, relative to WINDIR.
     return QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=False;Initial Catalog=") +
-           (tipo == bases::Tipo::Erp ? ini_.arquivoErp : ini_.arquivoWms) + QStringLiteral(";User ID=") + ini_.usuario +
-           QStringLiteral("; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=") + ini_.senha +
-           QStringLiteral(";Data Source=sqlite");
+           db::citaValorConexao(tipo == bases::Tipo::Erp ? ini_.arquivoErp : ini_.arquivoWms) + QStringLiteral(";User ID=") +
+           db::citaValorConexao(ini_.usuario) + QStringLiteral("; ConnectionTimeout =0 ; Network Library=DBMSSOCN;PWD=") +
+           db::citaValorConexao(ini_.senha) + QStringLiteral(";Data Source=sqlite");
 }
 
 QVector<QVector<QVariant>> TesteComBases::executaSql(bases::Tipo tipo, const QString& sql) const {

@@ -1,4 +1,5 @@
 #include "platform/db/conexao.h"
+#include "support/trava_processo.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -180,6 +181,54 @@ TEST_P(ConsultaSqlite, DaAsLinhasDoServidor) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, ConsultaSqlite, ::testing::ValuesIn(consultas),
                          [](const ::testing::TestParamInfo<CasoConsulta>& i) { return std::string(i.param.nome); });
+
+// Texts that look like dates become dates only where they meet one; each line runs on its own.
+struct CasoDataTexto {
+    const char* nome;
+    const char* comandos;
+    const char* consulta;  // straight on the file: what was stored
+    const char* esperado;
+};
+
+const CasoDataTexto casosDataTexto[] = {
+    {"InsertEmDataEEmTexto", "INSERT INTO PEDIDO (CD, DT_CAD, OBS) VALUES (1, '01/02/2026', '01/02/2026')",
+     "SELECT DT_CAD || '|' || OBS FROM PEDIDO", "2026-01-02 00:00:00|01/02/2026"},
+    {"InsertDeVariasLinhas",
+     "INSERT INTO PEDIDO (CD, DT_CAD, OBS) VALUES (1, '01/02/2026 10:30', '01/02/2026 10:30'), (2, '12/31/2025', '12/31/2025')",
+     "SELECT group_concat(DT_CAD || '|' || OBS, ';') FROM (SELECT * FROM PEDIDO ORDER BY CD)",
+     "2026-01-02 10:30:00|01/02/2026 10:30;2025-12-31 00:00:00|12/31/2025"},
+    {"Update",
+     "INSERT INTO PEDIDO (CD) VALUES (1)\n"
+     "UPDATE PEDIDO SET DT_CAD = '03/04/2026 08:00:00', OBS = '03/04/2026 08:00:00' WHERE CD = 1",
+     "SELECT DT_CAD || '|' || OBS FROM PEDIDO", "2026-03-04 08:00:00|03/04/2026 08:00:00"},
+    {"WhereEmDataEEmTexto",
+     "INSERT INTO PEDIDO (CD, DT_CAD, OBS, QT) VALUES (1, '01/02/2026', '01/02/2026', 0)\n"
+     "UPDATE PEDIDO SET QT = QT + 1 WHERE DT_CAD = '01/02/2026'\n"
+     "UPDATE PEDIDO SET QT = QT + 10 WHERE OBS = '01/02/2026'\n"
+     "UPDATE PEDIDO SET QT = QT + 100 WHERE DT_CAD BETWEEN '01/01/2026' AND '01/31/2026' AND OBS IN ('01/02/2026')",
+     "SELECT QT FROM PEDIDO", "111"},
+    {"LiteralDentroDeFuncao",
+     "INSERT INTO PEDIDO (CD, DT_CAD, OBS) VALUES (1, DATEADD(DAY, 1, '01/31/2026'), UPPER('01/02/2026'))\n"
+     "UPDATE PEDIDO SET QT = 5 WHERE DT_CAD = CONVERT(DATETIME, '01/02/2026', 103)",
+     "SELECT DT_CAD || '|' || OBS || '|' || QT FROM PEDIDO", "2026-02-01 00:00:00|01/02/2026|5"},
+    {"ColunaAcrescentadaDepoisDoPrimeiroUso",
+     "CREATE TABLE NOVA (T TEXT)\n"
+     "INSERT INTO NOVA (T) VALUES ('01/02/2026')\n"
+     "ALTER TABLE NOVA ADD COLUMN D DATETIME\n"
+     "INSERT INTO NOVA (T, D) VALUES ('01/02/2026', '01/02/2026')",
+     "SELECT group_concat(T || '|' || ifnull(D, '-'), ';') FROM NOVA", "01/02/2026|-;01/02/2026|2026-01-02 00:00:00"},
+};
+
+class DataTextoSqlite : public BaseSqlite, public ::testing::WithParamInterface<CasoDataTexto> {};
+
+TEST_P(DataTextoSqlite, SoViraDataOndeEncontraUmaData) {
+    for (const QString& comando : QString::fromUtf8(GetParam().comandos).split(u'\n'))
+        ASSERT_NO_THROW(conexao_.executa(comando)) << comando.toStdString();
+    EXPECT_EQ(valorDireto(arquivo_, QString::fromUtf8(GetParam().consulta)), QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DataTextoSqlite, ::testing::ValuesIn(casosDataTexto),
+                         [](const ::testing::TestParamInfo<CasoDataTexto>& i) { return std::string(i.param.nome); });
 
 TEST_F(BaseSqlite, VersaoVemDoBannerDaBase) {
     const QString consulta = QStringLiteral(
@@ -412,6 +461,43 @@ TEST_F(BaseSqlite, ArquivoAusenteRecusaComoOServidorSemCriarNemMostrarASenha) {
     EXPECT_FALSE(c.estaAberta());
 }
 
+TEST_F(BaseSqlite, ArquivoOcupadoPorOutroProcessoAoAbrir) {
+    const struct {
+        int trava;  // ms the other process keeps the write lock
+        int limite; // the connection's command time-out, seconds
+        bool abre;
+    } casos[] = {
+        {300, 2, true},    // a writer that ends within the time-out is waited for
+        {5000, 1, false},  // one that does not: busy, no refused login
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.trava);
+        Conexao c;
+        c.defineTempoLimite(caso.limite);
+        TravaDeOutroProcesso trava(arquivo_, caso.trava);
+        ASSERT_TRUE(trava.travado());
+        QElapsedTimer t;
+        t.start();
+        try {
+            c.abre(stringConexao(arquivo_));
+            EXPECT_TRUE(caso.abre) << "opened a file another process holds";
+            EXPECT_GE(t.elapsed(), 150) << "it waited for the writer";
+            EXPECT_EQ(c.executa(QStringLiteral("SELECT count(*) FROM ESTOQUE")).campo(0).toLongLong(), 3);
+        } catch (const ErroBanco& e) {
+            EXPECT_FALSE(caso.abre) << e.descricao().toStdString();
+            EXPECT_EQ(e.numero(), erro::TempoEsgotado);
+            EXPECT_NE(e.info().nativo, 4060);
+            EXPECT_FALSE(e.descricao().contains(QLatin1String("login"))) << e.descricao().toStdString();
+            EXPECT_GE(t.elapsed(), 900);
+            EXPECT_LT(t.elapsed(), 2500);
+            EXPECT_FALSE(c.estaAberta());
+            // Once the writer is done the same connection opens.
+            trava.libera();
+            EXPECT_NO_THROW(c.abre(stringConexao(arquivo_)));
+        }
+    }
+}
+
 TEST_F(BaseSqlite, ValoresNulosNomesSemCaixaEFimDosRegistros) {
     gravaPedidos();
     db::Recordset rs = conexao_.executa(QStringLiteral("SELECT P.CD, P.OBS, P.QT * 1.5 AS Metade, x'0102' AS B FROM PEDIDO P WHERE CD IN (3, 5) ORDER BY CD"));
@@ -482,6 +568,16 @@ TEST_F(BaseSqlite, ParametrosLigadosEmOrdem) {
     EXPECT_EQ(valorDireto(arquivo_, QStringLiteral("SELECT DT_CAD || '|' || ifnull(OBS, 'NULL') FROM PEDIDO WHERE CD = 9")),
               "2026-03-02 00:00:00|NULL");
     EXPECT_THROW(conexao_.executa(QStringLiteral("SELECT ? + ?"), {1}), ErroBanco);
+}
+
+TEST_F(BaseSqlite, NulNoComandoRecusadoEmVezDeCortado) {
+    gravaPedidos();
+    const QString nul(QChar(u'\0'));
+    // Read up to the NUL this would change every order.
+    EXPECT_EQ(erroDe("UPDATE PEDIDO SET QT = 0" + nul + " WHERE CD = 2").numero(), erro::Sintaxe);
+    EXPECT_EQ(erroDe("INSERT INTO PEDIDO (CD, OBS) VALUES (7, 'a" + nul + "b')").numero(), erro::Sintaxe);
+    EXPECT_EQ(valorDireto(arquivo_, QStringLiteral("SELECT count(*) FROM PEDIDO WHERE QT = 0 OR CD = 7")), "0");
+    EXPECT_TRUE(conexao_.estaAberta());
 }
 
 }  // namespace

@@ -15,19 +15,38 @@ const QHash<QString, ObjetoBanco>& objetos() {
         {QStringLiteral("p_dois"), {QStringLiteral("UPDATE A SET X = ?1; UPDATE B SET Y = '?1' WHERE Z = ?1"), false}},
         {QStringLiteral("p_aninhada"), {QStringLiteral("EXEC P_LOG ?1"), false}},
         {QStringLiteral("p_nada"), {QString(), false}},
+        {QStringLiteral("p_data"), {QStringLiteral("UPDATE LOG SET DT = ?1 WHERE MSG = ?2"), false}},
         {QStringLiteral("ufd_est"),
          {QStringLiteral("SELECT QT AS QT_EST_FIL, PEND AS QT_PEND_SAI FROM E WHERE EMP = ?1 AND FIL = ?2 AND PROD = ?3;"), true}},
     };
     return o;
 }
 
+// The tables of that database: d, DT and DT_CAD are dates.
+const QHash<QString, QVector<db::ColunaBanco>>& tabelas() {
+    static const QHash<QString, QVector<db::ColunaBanco>> t = {
+        {QStringLiteral("t"), {{"a", false}, {"b", false}, {"d", true}, {"x", false}}},
+        {QStringLiteral("log"), {{"msg", false}, {"dt", true}}},
+        {QStringLiteral("u"), {{"b", false}, {"dt_cad", true}}},
+    };
+    return t;
+}
+
 struct Busca {
     int chamadas = 0;
+    int tabelasProcuradas = 0;
     db::BuscaObjetoBanco funcao() {
         return [this](const QString& nome) -> const ObjetoBanco* {
             ++chamadas;
             auto it = objetos().constFind(nome.toLower());
             return it == objetos().cend() ? nullptr : &it.value();
+        };
+    }
+    db::BuscaColunasBanco colunas() {
+        return [this](const QString& tabela) -> const QVector<db::ColunaBanco>* {
+            ++tabelasProcuradas;
+            auto it = tabelas().constFind(tabela);
+            return it == tabelas().cend() ? nullptr : &it.value();
         };
     }
 };
@@ -81,21 +100,73 @@ const Caso casos[] = {
     {"SemEnvoltorioBeginECommitFicam", "BEGIN TRAN; SELECT 1; COMMIT;", "BEGIN TRAN; SELECT 1; COMMIT;"},
     {"SoOCommitFinalSai", "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; SELECT 1; COMMIT; SELECT 2;",
      "SELECT 1; COMMIT; SELECT 2;"},
-    // Date literals
-    {"DataSemHora", "WHERE D = '01/05/2024'", "WHERE D = '2024-01-05 00:00:00'"},
-    {"DataComHora", "VALUES ('12/14/2026 13:05:07', 'x')", "VALUES ('2026-12-14 13:05:07', 'x')"},
-    {"DataEntreDatas", "WHERE D BETWEEN '12/31/2025' AND '1/2/2026 7:05'",
-     "WHERE D BETWEEN '2025-12-31 00:00:00' AND '2026-01-02 07:05:00'"},
-    {"NaoDatasFicam", "VALUES ('13/01/2024', '02/30/2024', '1/2/24', 'it''s 01/05/2024', '01/05/2024x', '2024-01-05')",
-     "VALUES ('13/01/2024', '02/30/2024', '1/2/24', 'it''s 01/05/2024', '01/05/2024x', '2024-01-05')"},
-    {"BissextoValido", "WHERE D = '02/29/2024'", "WHERE D = '2024-02-29 00:00:00'"},
+    // Date literals: only where they meet a date column or a date function
+    {"DataSemHora", "SELECT a FROM t WHERE D = '01/05/2024'", "SELECT a FROM t WHERE D = '2024-01-05 00:00:00'"},
+    {"DataComHora", "INSERT INTO t (d, x) VALUES ('12/14/2026 13:05:07', 'x')",
+     "INSERT INTO t (d, x) VALUES ('2026-12-14 13:05:07', 'x')"},
+    {"DataEntreDatas", "SELECT a FROM t WHERE D BETWEEN '12/31/2025' AND '1/2/2026 7:05'",
+     "SELECT a FROM t WHERE D BETWEEN '2025-12-31 00:00:00' AND '2026-01-02 07:05:00'"},
+    {"NaoDatasFicam",
+     "SELECT a FROM t WHERE d IN ('13/01/2024', '02/30/2024', '1/2/24', 'it''s 01/05/2024', '01/05/2024x', '2024-01-05')",
+     "SELECT a FROM t WHERE d IN ('13/01/2024', '02/30/2024', '1/2/24', 'it''s 01/05/2024', '01/05/2024x', '2024-01-05')"},
+    {"BissextoValido", "SELECT a FROM t WHERE D = '02/29/2024'", "SELECT a FROM t WHERE D = '2024-02-29 00:00:00'"},
+    {"InsertDataETexto", "INSERT INTO t (x, d, b) VALUES ('01/02/2026', '01/02/2026', '01/02/2026 10:00')",
+     "INSERT INTO t (x, d, b) VALUES ('01/02/2026', '2026-01-02 00:00:00', '01/02/2026 10:00')"},
+    {"InsertSemListaDeColunas", "insert t values (1, '01/02/2026', '01/02/2026', '01/02/2026')",
+     "insert t values (1, '01/02/2026', '2026-01-02 00:00:00', '01/02/2026')"},
+    {"InsertDeVariasLinhas", "Insert Into dbo.[T](D,X) Values ('01/02/2026','01/02/2026'),\r\n('12/31/2025 23:59:59','12/31/2025')",
+     "Insert Into dbo.[T](D,X) Values ('2026-01-02 00:00:00','01/02/2026'),\r\n('2025-12-31 23:59:59','12/31/2025')"},
+    {"InsertComFuncoesNaLinha", "INSERT INTO t (x, d, b) VALUES (LTRIM('01/02/2026'), DATEADD(day, 1, '01/31/2026'), '1')",
+     "INSERT INTO t (x, d, b) VALUES (LTRIM('01/02/2026'), vt_dateadd('day', 1, '01/31/2026'), '1')"},
+    {"InsertSelect", "INSERT INTO t (d, x) SELECT '01/02/2026', '01/02/2026' UNION ALL SELECT '02/03/2026' AS d, '02/03/2026' FROM u",
+     "INSERT INTO t (d, x) SELECT '2026-01-02 00:00:00', '01/02/2026' UNION ALL SELECT '2026-02-03 00:00:00' AS d, '02/03/2026' FROM u"},
+    {"InsertTerminaNoComando", "INSERT INTO t (d) VALUES ('01/02/2026'); SELECT '01/02/2026', ('01/02/2026')",
+     "INSERT INTO t (d) VALUES ('2026-01-02 00:00:00'); SELECT '01/02/2026', ('01/02/2026')"},
+    {"InsertEmTabelaDesconhecida", "INSERT INTO nada (d) VALUES ('01/02/2026')", "INSERT INTO nada (d) VALUES ('01/02/2026')"},
+    {"Update", "UPDATE t SET d = '01/02/2026', x = '01/02/2026' WHERE a = 1 AND d<>'01/03/2026'",
+     "UPDATE t SET d = '2026-01-02 00:00:00', x = '01/02/2026' WHERE a = 1 AND d<>'2026-01-03 00:00:00'"},
+    {"UpdateComApelido", "UPDATE v SET v.d = '01/02/2026' FROM t v WHERE v.x = '01/02/2026'",
+     "UPDATE v SET v.d = '2026-01-02 00:00:00' FROM t v WHERE v.x = '01/02/2026'"},
+    {"WhereEmTexto", "SELECT a FROM t WHERE x = '01/02/2026' OR x BETWEEN '01/01/2026' AND '12/31/2026'",
+     "SELECT a FROM t WHERE x = '01/02/2026' OR x BETWEEN '01/01/2026' AND '12/31/2026'"},
+    {"WhereComApelidosEJuncao", "SELECT * FROM t a INNER JOIN LOG AS l ON l.MSG = a.x WHERE l.DT >= '01/02/2026' AND a.x <= '01/02/2026'",
+     "SELECT * FROM t a INNER JOIN LOG AS l ON l.MSG = a.x WHERE l.DT >= '2026-01-02 00:00:00' AND a.x <= '01/02/2026'"},
+    {"ColunaDeOutraTabelaDaLista", "SELECT * FROM t, u WHERE DT_CAD < '01/02/2026' AND [b] > '01/02/2026'",
+     "SELECT * FROM t, u WHERE DT_CAD < '2026-01-02 00:00:00' AND [b] > '01/02/2026'"},
+    {"LiteralAntesDaColuna", "SELECT a FROM t WHERE '01/02/2026' <= d AND '01/02/2026' != x AND '01/02/2026'=t.d",
+     "SELECT a FROM t WHERE '2026-01-02 00:00:00' <= d AND '01/02/2026' != x AND '2026-01-02 00:00:00'=t.d"},
+    {"ListaIn", "SELECT a FROM t WHERE d NOT IN ('01/02/2026', '01/03/2026') AND x IN ('01/02/2026')",
+     "SELECT a FROM t WHERE d NOT IN ('2026-01-02 00:00:00', '2026-01-03 00:00:00') AND x IN ('01/02/2026')"},
+    {"NotBetween", "SELECT a FROM t WHERE d NOT BETWEEN '01/02/2026' AND '01/03/2026'",
+     "SELECT a FROM t WHERE d NOT BETWEEN '2026-01-02 00:00:00' AND '2026-01-03 00:00:00'"},
+    {"ComparacaoComFuncoes",
+     "SELECT a FROM t WHERE GETDATE() > '01/02/2026' AND DATEADD(day, 1, d) < '01/02/2026' AND CONVERT(DATETIME, x) = "
+     "'01/02/2026' AND CONVERT(CHAR(10), d, 112) = '01/02/2026' AND CAST(x AS DATETIME) = '01/02/2026' AND UPPER(d) = '01/02/2026'",
+     "SELECT a FROM t WHERE vt_getdate() > '2026-01-02 00:00:00' AND vt_dateadd('day', 1, d) < '2026-01-02 00:00:00' AND "
+     "vt_convert('DATETIME', x) = '2026-01-02 00:00:00' AND vt_convert('CHAR(10)', d, 112) = '01/02/2026' AND CAST(x AS DATETIME) = "
+     "'2026-01-02 00:00:00' AND UPPER(d) = '01/02/2026'"},
+    {"LiteralDentroDeConvert", "SELECT CONVERT(DATETIME, '01/02/2026', 103), CONVERT(CHAR(10), '01/02/2026', 112)",
+     "SELECT vt_convert('DATETIME', '01/02/2026', 103), vt_convert('CHAR(10)', '01/02/2026', 112)"},
+    {"MaximoEIsnullDeData",
+     "SELECT a FROM t GROUP BY a HAVING MAX(d) < '01/02/2026' AND MAX(x) < '01/02/2026' AND ISNULL(d, '01/01/1900') < "
+     "(('01/02/2026')) AND ISNULL(x, '01/01/1900') = '01/01/1900'",
+     "SELECT a FROM t GROUP BY a HAVING MAX(d) < '2026-01-02 00:00:00' AND MAX(x) < '01/02/2026' AND ifnull(d, '1900-01-01 00:00:00') < "
+     "(('01/02/2026')) AND ifnull(x, '01/01/1900') = '01/01/1900'"},
+    {"ListaDoSelectFica", "SELECT '01/02/2026', d, 'x' + '01/02/2026' FROM t", "SELECT '01/02/2026', d, 'x' + '01/02/2026' FROM t"},
+    {"SemTabelaConhecida", "SELECT a FROM nada WHERE d = '01/02/2026'", "SELECT a FROM nada WHERE d = '01/02/2026'"},
+    {"Delete", "DELETE t WHERE d < '01/02/2026'; DELETE FROM LOG WHERE MSG < '01/02/2026' OR DT < '01/02/2026'",
+     "DELETE t WHERE d < '2026-01-02 00:00:00'; DELETE FROM LOG WHERE MSG < '01/02/2026' OR DT < '2026-01-02 00:00:00'"},
+    {"LiteralNoComecoDoTexto", "'01/02/2026' = d", "'01/02/2026' = d"},
+    {"ParentesesNoComeco", "('01/02/2026')", "('01/02/2026')"},
     // Procedures
     {"ExecComArgumentos", "EXEC P_BAIXA 1,5,123,2", "UPDATE E SET QT = QT - 2 WHERE EMP = 1 AND FIL = 5 AND PROD = 123"},
     {"ExecuteFaltandoArgumentos", "execute p_baixa 1, 5", "UPDATE E SET QT = QT - NULL WHERE EMP = 1 AND FIL = 5 AND PROD = NULL"},
     {"ExecExpressaoEntreParenteses", "EXEC P_BAIXA 1,5,123,-3;", "UPDATE E SET QT = QT - (-3) WHERE EMP = 1 AND FIL = 5 AND PROD = 123;"},
     {"ExecNomeQualificado", "EXEC [dbo].[P_BAIXA] 1,2,3,4", "UPDATE E SET QT = QT - 4 WHERE EMP = 1 AND FIL = 2 AND PROD = 3"},
-    {"ExecCorpoTraduzidoComArgumentoData", "EXECUTE P_LOG '01/05/2026'",
-     "INSERT INTO LOG (MSG, DT) VALUES ('2026-01-05 00:00:00', vt_getdate())"},
+    {"ExecArgumentoComCaraDeDataNumaColunaDeTexto", "EXECUTE P_LOG '01/05/2026'",
+     "INSERT INTO LOG (MSG, DT) VALUES ('01/05/2026', vt_getdate())"},
+    {"ExecArgumentoDataNumaColunaDeData", "EXEC P_DATA '01/05/2026', '01/05/2026'",
+     "UPDATE LOG SET DT = '2026-01-05 00:00:00' WHERE MSG = '01/05/2026'"},
     {"ExecMarcadorEmLiteralDoCorpoFica", "EXEC P_DOIS 7", "UPDATE A SET X = 7; UPDATE B SET Y = '?1' WHERE Z = 7"},
     {"ExecAninhada", "EXEC P_ANINHADA 'a'", "INSERT INTO LOG (MSG, DT) VALUES ('a', vt_getdate())"},
     {"ExecSemCorpo", "EXECUTE P_NADA", ""},
@@ -134,7 +205,7 @@ class TraducaoTsql : public ::testing::TestWithParam<Caso> {};
 TEST_P(TraducaoTsql, TraduzComoOServidorEntenderia) {
     Busca b;
     const QString entrada = QString::fromUtf8(GetParam().entrada);
-    EXPECT_EQ(db::traduzTsql(entrada, b.funcao()).toStdString(), GetParam().saida);
+    EXPECT_EQ(db::traduzTsql(entrada, b.funcao(), b.colunas()).toStdString(), GetParam().saida);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TraducaoTsql, ::testing::ValuesIn(casos),
@@ -143,11 +214,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, TraducaoTsql, ::testing::ValuesIn(casos),
 TEST(TraducaoTsqlExtra, TextoSemNadaATraduzirVoltaSemCopiaENaoProcuraObjetos) {
     Busca b;
     const QString sql = QStringLiteral("SELECT count(*), max(x) FROM t WHERE a IN (1, 2) AND b = 'x' ORDER BY 1");
-    const QString r = db::traduzTsql(sql, b.funcao());
+    const QString r = db::traduzTsql(sql, b.funcao(), b.colunas());
     EXPECT_EQ(r, sql);
     EXPECT_EQ(r.constData(), sql.constData());
     // Function calls outside FROM never cost a look-up (the driver reloads its objects on a miss).
     EXPECT_EQ(b.chamadas, 0);
+    // Nor does a text that cannot be a date: the driver reads declared types only for a date-like one.
+    EXPECT_EQ(b.tabelasProcuradas, 0);
+    db::traduzTsql(QStringLiteral("INSERT INTO t (x, b) VALUES ('a', 'b'), ('c', 'd')"), b.funcao(), b.colunas());
+    EXPECT_EQ(b.tabelasProcuradas, 0);
+    // One look-up per INSERT, however many rows.
+    db::traduzTsql(QStringLiteral("INSERT INTO t (d, b) VALUES ('01/02/2026', 'b'), ('01/03/2026', 'd'), ('01/04/2026', 'd')"),
+                   b.funcao(), b.colunas());
+    EXPECT_EQ(b.tabelasProcuradas, 1);
 }
 
 TEST(TraducaoTsqlExtra, ProcedimentoDesconhecidoComoOServidor) {
