@@ -1,11 +1,10 @@
 #include "support/espera_teste.h"
 #include "support/filho_processo.h"
+#include "support/trava_processo.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <clocale>
 #include <string>
-
-int FilhoTrava(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // A child process of the crash tests, possibly killed half way.

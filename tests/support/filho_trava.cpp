@@ -1,6 +1,7 @@
 // The child of the busy-database tests: another process writing a database file. It takes the
 // write lock, says so on its output and keeps the lock for the time given, or until a line (or
 // the end) arrives on its input.
+#include "support/trava_processo.h"
 #include <poll.h>
 #include <sqlite3.h>
 #include <cstdio>

@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QString>
 
+// The child's entry (tests/main.cpp starts it for "--filho-trava <file> <ms>").
+int FilhoTrava(int argc, char** argv);
+
 // Another process holding the write lock of a database file (tests/support/filho_trava.cpp),
 // for at most `milissegundos` or until released. The constructor returns once the lock is held.
 class TravaDeOutroProcesso {
