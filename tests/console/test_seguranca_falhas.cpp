@@ -13,6 +13,7 @@
 #include "support/interacao_roteirizada.h"
 #include "support/reinicio.h"
 #include "support/tabela_seguranca.h"
+#include "support/trava_processo.h"
 #include <QFile>
 #include <cstdio>
 
@@ -283,6 +284,44 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     }
     EXPECT_EQ(mortes, pontos.size());
     informa("processos_mortos", "consolidacao", mortes);
+}
+
+// --- The same with another process writing a database when the run opens it: the run waits for
+// the file instead of stopping at a login dialog, and a kill meanwhile loses nothing either.
+
+TEST_F(SegurancaFalhas, ProcessoMortoComBaseOcupadaPorOutro) {
+    semeia(seguranca::Sementes());
+    const auto verificaTodas = [this](bool final, const std::string& onde) {
+        for (const auto& l : seguranca::Linhas()) final ? verificaFinal(l, onde) : verificaInvariantes(l, onde);
+    };
+    const auto limpo = RodaFilho("consolidacao", pasta(), 0);
+    ASSERT_EQ(limpo.codigo, 0) << limpo.erros.toStdString();
+    int mortes = 0;
+    // Early points fall while the run waits for the file or has just got it.
+    for (int ponto : {0, 1, 3, limpo.operacoes / 2}) {
+        restauraBases();
+        const std::string onde = "base ocupada, morto na operação " + std::to_string(ponto);
+        for (const QString& base : {caminhoErp(), caminhoWms()}) {
+            TravaDeOutroProcesso trava(base, 400);
+            ASSERT_TRUE(trava.travado()) << onde;
+            const auto filho = RodaFilho("consolidacao", pasta(), ponto);
+            if (ponto == 0) {
+                ASSERT_EQ(filho.codigo, 0) << onde << ": " << filho.erros.toStdString();
+                verificaTodas(true, onde + ", sem morte");
+                EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the busy file was waited for";
+                restauraBases();
+                continue;
+            }
+            EXPECT_TRUE(filho.morto) << onde << ": " << filho.erros.toStdString();
+            mortes += filho.morto;
+            verificaTodas(false, onde);
+            const auto depois = RodaFilho("consolidacao", pasta(), 0);
+            ASSERT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
+            verificaTodas(true, onde + ", depois de rodar de novo");
+            restauraBases();
+        }
+    }
+    informa("processos_mortos", "consolidacao com base ocupada", mortes);
 }
 
 }  // namespace
