@@ -15,6 +15,7 @@
 #include "support/tabela_seguranca.h"
 #include "support/trava_processo.h"
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace seguranca {
@@ -115,6 +116,21 @@ protected:
         verificaInvariantes(l, onde);
         for (const auto& c : l.final)
             EXPECT_EQ(valorSql(Tipo::Erp, anexos() + c.sql).toDouble(), c.esperado) << onde << ": " << l.nome << ": " << c.sql.toStdString();
+    }
+    void verificaTodas(bool final, const std::string& onde) const {
+        for (const auto& l : seguranca::Linhas()) final ? verificaFinal(l, onde) : verificaInvariantes(l, onde);
+    }
+    // A child killed at `ponto` (0: none), then a clean one: the invariants after the first, the final
+    // state after the second. True when the first was really killed.
+    bool mataERodaDeNovo(const std::string& onde, int ponto, const QString& modo, const QStringList& argumentos,
+                         const std::function<void(bool final, const std::string& onde)>& verifica) {
+        const auto morto = RodaFilho(modo, pasta(), ponto, argumentos);
+        EXPECT_TRUE(morto.morto) << onde << ": " << morto.erros.toStdString();
+        verifica(false, onde);
+        const auto depois = RodaFilho(modo, pasta(), 0, argumentos);
+        EXPECT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
+        verifica(true, onde + ", depois de rodar de novo");
+        return morto.morto;
     }
     static void informa(const char* chave, const char* nome, int quantos) {
         ::testing::Test::RecordProperty(chave, quantos);
@@ -243,13 +259,9 @@ TEST_P(EtapaMorta, ProcessoMortoNoMeioDaEtapa) {
     for (int ponto : PontosEspalhados(limpo.operacoes, PontosDeMorte)) {
         restauraBases();
         const std::string onde = "morto na operação " + std::to_string(ponto) + " de " + std::to_string(limpo.operacoes);
-        const auto morto = RodaFilho("etapa", pasta(), ponto, {linha.nome});
-        EXPECT_TRUE(morto.morto) << onde << ": " << morto.erros.toStdString();
-        mortes += morto.morto;
-        verificaInvariantes(linha, onde);
-        const auto depois = RodaFilho("etapa", pasta(), 0, {linha.nome});
-        ASSERT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
-        verificaFinal(linha, onde + ", depois de rodar de novo");
+        mortes += mataERodaDeNovo(onde, ponto, "etapa", {linha.nome}, [&](bool final, const std::string& o) {
+            final ? verificaFinal(linha, o) : verificaInvariantes(linha, o);
+        });
     }
     informa("processos_mortos", linha.nome, mortes);
 }
@@ -261,9 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Etapas, EtapaMorta, ::testing::ValuesIn(linhas()),
 
 TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     semeia(seguranca::Sementes());
-    const auto verificaTodas = [this](bool final, const std::string& onde) {
-        for (const auto& l : seguranca::Linhas()) final ? verificaFinal(l, onde) : verificaInvariantes(l, onde);
-    };
+    const auto todas = [this](bool final, const std::string& onde) { verificaTodas(final, onde); };
     const auto limpo = RodaFilho("consolidacao", pasta(), 0);
     ASSERT_EQ(limpo.codigo, 0) << limpo.erros.toStdString();
     verificaTodas(true, "rodada inteira no processo filho");
@@ -274,13 +284,7 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     for (int ponto : pontos) {
         restauraBases();
         const std::string onde = "morto na operação " + std::to_string(ponto) + " de " + std::to_string(limpo.operacoes);
-        const auto morto = RodaFilho("consolidacao", pasta(), ponto);
-        EXPECT_TRUE(morto.morto) << onde << ": " << morto.erros.toStdString();
-        mortes += morto.morto;
-        verificaTodas(false, onde);
-        const auto depois = RodaFilho("consolidacao", pasta(), 0);
-        ASSERT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
-        verificaTodas(true, onde + ", depois de rodar de novo");
+        mortes += mataERodaDeNovo(onde, ponto, "consolidacao", {}, todas);
     }
     EXPECT_EQ(mortes, pontos.size());
     informa("processos_mortos", "consolidacao", mortes);
@@ -291,33 +295,25 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
 
 TEST_F(SegurancaFalhas, ProcessoMortoComBaseOcupadaPorOutro) {
     semeia(seguranca::Sementes());
-    const auto verificaTodas = [this](bool final, const std::string& onde) {
-        for (const auto& l : seguranca::Linhas()) final ? verificaFinal(l, onde) : verificaInvariantes(l, onde);
-    };
+    const auto todas = [this](bool final, const std::string& onde) { verificaTodas(final, onde); };
     const auto limpo = RodaFilho("consolidacao", pasta(), 0);
     ASSERT_EQ(limpo.codigo, 0) << limpo.erros.toStdString();
     int mortes = 0;
     // Early points fall while the run waits for the file or has just got it.
     for (int ponto : {0, 1, 3, limpo.operacoes / 2}) {
         restauraBases();
-        const std::string onde = "base ocupada, morto na operação " + std::to_string(ponto);
         for (const QString& base : {caminhoErp(), caminhoWms()}) {
+            const std::string onde = QFileInfo(base).fileName().toStdString() + " ocupada, morto na operação " + std::to_string(ponto);
             TravaDeOutroProcesso trava(base, 400);
             ASSERT_TRUE(trava.travado()) << onde;
-            const auto filho = RodaFilho("consolidacao", pasta(), ponto);
             if (ponto == 0) {
+                const auto filho = RodaFilho("consolidacao", pasta(), 0);
                 ASSERT_EQ(filho.codigo, 0) << onde << ": " << filho.erros.toStdString();
                 verificaTodas(true, onde + ", sem morte");
                 EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the busy file was waited for";
-                restauraBases();
-                continue;
+            } else {
+                mortes += mataERodaDeNovo(onde, ponto, "consolidacao", {}, todas);
             }
-            EXPECT_TRUE(filho.morto) << onde << ": " << filho.erros.toStdString();
-            mortes += filho.morto;
-            verificaTodas(false, onde);
-            const auto depois = RodaFilho("consolidacao", pasta(), 0);
-            ASSERT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
-            verificaTodas(true, onde + ", depois de rodar de novo");
             restauraBases();
         }
     }
