@@ -72,16 +72,9 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const Twips
     return nomeia(new QLabel(texto, pai), nome, onde);
 }
 
-int Botao::larguraLivre() const {
-    QStyleOptionButton opcao;
-    initStyleOption(&opcao);
-    return width() - 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin, &opcao, this) +
-                          style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, this));
-}
-
 namespace {
-// A caption that does not fit gets the face to the frame's edge and, in steps, a condensed and
-// smaller font; the style's own margins would otherwise take a fifth of a narrow button.
+// A caption may use the face to near the frame's edge (the style paints past its own margins); one
+// that does not fit even so gets, in steps, a condensed and a smaller font.
 constexpr int MargemApertada = 3;
 
 int larguraApertada(const QWidget* b) { return b->width() - 2 * MargemApertada; }
@@ -90,8 +83,8 @@ int larguraApertada(const QWidget* b) { return b->width() - 2 * MargemApertada; 
 QFont Botao::fonteDaLegenda() const {
     QFont f = font();
     const QString legenda = QString(text()).remove(QLatin1Char('&'));
-    if (QFontMetrics(f).horizontalAdvance(legenda) <= larguraLivre() || f.pointSizeF() <= 0) return f;
     const int livre = larguraApertada(this);
+    if (QFontMetrics(f).horizontalAdvance(legenda) <= livre || f.pointSizeF() <= 0) return f;
     const double minimo = 6.0;
     f.setStretch(QFont::SemiCondensed);
     while (f.pointSizeF() > minimo && QFontMetrics(f).horizontalAdvance(legenda) > livre) {

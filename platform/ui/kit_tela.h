@@ -45,8 +45,6 @@ public:
     using QPushButton::QPushButton;
     // The font the caption is painted in (the button's own when it fits).
     QFont fonteDaLegenda() const;
-    // What the style leaves for the caption: the face less its margins and frame.
-    int larguraLivre() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
