@@ -1,6 +1,7 @@
 #include "console/consolidacao.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "console/envio/grava_wms_ent_leg.h"
+#include "console/envio/grava_wms_saida_leg.h"
 #include "shared/painel_principal.h"
 #include "shared/conexao_banco.h"
 #include "shared/configuracao.h"
@@ -16,6 +17,7 @@ namespace {
 EtapasConsolidacao etapasProntas() {
     EtapasConsolidacao e;
     e.GravaWmsEntLeg = [] { GravaWmsEntLeg(); };
+    e.GravaWmsSaidaLeg = [] { GravaWmsSaidaLeg(); };
     e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };
     return e;
 }

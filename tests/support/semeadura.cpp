@@ -71,3 +71,19 @@ QString SqlRecebimento(qint64 pedido, qint32 produto, const QString& lote, doubl
         .arg(quantidade)
         .arg(txt(barra), txt(flag));
 }
+
+QString SqlPedidoSaida(const PedidoSaida& p) {
+    const QString n = QString::number(p.numero);
+    auto valor = [](const QString& v) { return v == QLatin1String("<null>") ? QStringLiteral("NULL") : v; };
+    QString sql = QStringLiteral("INSERT INTO EST_WMS_SAI(CD_PED_WMS, CD_ROTA, CD_DEST_ORIG, NM_DEST_ORIG, CROSSDOCKING, DT_PED, "
+                                 "CD_DEPO_ORIG) VALUES (%1, %2, %3, %4, %5, %6, %7);")
+                      .arg(n, valor(p.rota), valor(p.destino), txt(p.nome), valor(p.crossdocking), data(p.data))
+                      .arg(p.deposito);
+    for (const auto& it : p.itens)
+        sql += QStringLiteral("INSERT INTO EST_WMS_SAI_IT(CD_PED_WMS, CD_PROD, QT_PROD) VALUES (%1, %2, %3);")
+                   .arg(n)
+                   .arg(it.produto)
+                   .arg(it.quantidade);
+    sql += QStringLiteral("INSERT INTO EST_WMS_SAI_PEND(CD_PED_WMS) VALUES (%1);").arg(n);
+    return sql;
+}

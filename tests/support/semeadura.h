@@ -30,3 +30,24 @@ QString SqlProdutos(int n);
 // SQL that seeds the WMS with one received item of an order and its queue row.
 QString SqlRecebimento(qint64 pedido, qint32 produto, const QString& lote, double quantidade,
                        const QString& barra = QStringLiteral("789"), const QString& flag = QStringLiteral("0"));
+
+// Queued replenishment (outbound) orders for the sending step's tests, crash table and benchmark.
+// Texts "<null>" stand for a missing value.
+struct ItemSaida {
+    qint32 produto = 1;
+    double quantidade = 2.5;
+};
+
+struct PedidoSaida {
+    qint64 numero = 1;
+    qint32 deposito = 1;
+    QString rota = QStringLiteral("5");
+    QString destino = QStringLiteral("2");
+    QString nome = QStringLiteral("LOJA CENTRO");
+    QString crossdocking = QStringLiteral("1");
+    QString data = QStringLiteral("2026-12-01 00:00:00");
+    QList<ItemSaida> itens = {ItemSaida{}};
+};
+
+// SQL that seeds the ERP with the order, its items and its queue row (products apart: SqlProdutos).
+QString SqlPedidoSaida(const PedidoSaida& p);

@@ -1,0 +1,146 @@
+#include "console/envio/grava_wms_saida_leg.h"
+#include "shared/conexao_banco.h"
+#include "shared/estado.h"
+#include "shared/etapa.h"
+#include "shared/numeros.h"
+#include "shared/painel_principal.h"
+#include "shared/rotinas_sql.h"
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString Tag = QStringLiteral("GravaWmsSaidaLeg");
+// Orders named by one query of what SAIDA_LEG already holds.
+constexpr int PedidosPorConsulta = 500;
+
+const QString Tabela = QStringLiteral(
+    "EST_WMS_SAI_PEND INNER JOIN EST_WMS_SAI_IT ON EST_WMS_SAI_PEND.CD_PED_WMS = EST_WMS_SAI_IT.CD_PED_WMS"
+    " INNER JOIN EST_WMS_SAI ON EST_WMS_SAI_PEND.CD_PED_WMS = EST_WMS_SAI.CD_PED_WMS"
+    " INNER JOIN EST_PROD ON EST_WMS_SAI_IT.CD_PROD = EST_PROD.CD_PROD");
+// The aliases let the ORDER BY name the two columns that more than one table has, on every engine.
+const QString Campos = QStringLiteral(
+    "EST_WMS_SAI_IT.CD_PED_WMS AS CD_PED_WMS, EST_WMS_SAI.CD_ROTA, EST_WMS_SAI_IT.CD_PROD AS CD_PROD, EST_WMS_SAI_IT.Qt_Prod,"
+    " EST_WMS_SAI.CD_DEST_ORIG, EST_WMS_SAI.NM_DEST_ORIG, ISNULL(EST_WMS_SAI.CROSSDOCKING,0) AS CROSSDOCKING,"
+    " EST_WMS_SAI.DT_PED,isnull(EST_PROD.QT_UNI_RESSUPRIMENTO,1) as QT_UNI_RESSUPRIMENTO");
+
+// The order number as a 32-bit integer, as the order being handled holds it.
+qint32 numeroPedido(const QVariant& v) {
+    const double n = std::round(ValorNumerico(CampoNumeroSql(v)));
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw db::ErroBanco(6, QStringLiteral("Vortelo"), QStringLiteral("Overflow"));
+    return qint32(n);
+}
+
+QString pedidoSete(qint32 pedido) { return QStringLiteral("%1").arg(pedido, 7, 10, QLatin1Char('0')); }
+QString chave(qint32 pedido, const QString& produto) { return QString::number(pedido) + QLatin1Char('/') + produto; }
+
+QString linhaSaidaLeg(const db::Recordset& rs, qint32 pedido, const QString& produto) {
+    const QStringList valores = {
+        pedidoSete(pedido),
+        produto,
+        CampoNumeroSql(rs.campo(QStringLiteral("QT_PROD"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("CD_ROTA"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("CD_DEST_ORIG"))),
+        // Quotes out rather than doubled; a name the ERP holds as NULL goes as ''.
+        QLatin1Char('\'') + rs.texto(QStringLiteral("NM_DEST_ORIG")).remove(QLatin1Char('\'')).remove(QChar(u'\0')) + QLatin1Char('\''),
+        CampoNumeroSql(rs.campo(QStringLiteral("CROSSDOCKING"))),
+        DataSQL(rs.campo(QStringLiteral("DT_PED"))),
+        CampoNumeroSql(rs.campo(QStringLiteral("QT_UNI_RESSUPRIMENTO"))),
+    };
+    return QLatin1Char('(') + valores.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The (order, product) pairs SAIDA_LEG already holds for the orders of the source rows.
+QSet<QString> jaEnviados(Etapa& etapa, const db::Recordset& origem) {
+    QList<qint32> pedidos;
+    for (const auto& linha : origem.linhas()) {
+        const qint32 p = numeroPedido(linha.value(origem.indiceCampo(QStringLiteral("CD_PED_WMS"))));
+        if (pedidos.isEmpty() || pedidos.last() != p) pedidos << p;
+    }
+    QSet<QString> pares;
+    db::Recordset rs;
+    for (qsizetype i = 0; i < pedidos.size(); i += PedidosPorConsulta) {
+        QStringList lista;
+        for (qint32 p : pedidos.mid(i, PedidosPorConsulta)) lista << pedidoSete(p);
+        ExecutaConsulta(rs, QStringLiteral("SAIDA_LEG"), QStringLiteral("PEDIDO, COD_PROD"),
+                        QStringLiteral("PEDIDO IN (") + lista.join(QLatin1Char(',')) + QLatin1Char(')'), QString(), BancoWms);
+        etapa.exigeConsulta();
+        for (; !rs.eof(); rs.moveProximo())
+            pares.insert(chave(numeroPedido(rs.campo(QStringLiteral("PEDIDO"))), CampoNumeroSql(rs.campo(QStringLiteral("COD_PROD")))));
+    }
+    return pares;
+}
+
+}  // namespace
+
+bool GravaWmsSaidaLeg() {
+    Etapa etapa(Tag);
+    return etapa.executa([&] {
+        auto& g = G();
+        auto& painel = Painel();
+        auto& soWms = etapa.transacao(false, true);
+        auto procedimento = [&] {
+            etapa.inicia(soWms);
+            ExecutaComando(QStringLiteral("EXECUTE P_TRANSF_SAIDA_LEG_SEPARACAO"), BancoWms);
+            etapa.confirma(soWms);
+        };
+        painel.defineProgresso(0, painel.progressoMaximo());
+        procedimento();
+
+        painel.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
+        const QString filtro = painel.DepositoMonitorado > 0
+                                   ? QStringLiteral("EST_WMS_SAI.CD_DEPO_ORIG=") + QString::number(painel.DepositoMonitorado)
+                                   : QString();
+        auto& rs = g.RecordsetCompartilhado;
+        if (!ExecutaConsulta(rs, Tabela, Campos, filtro, QStringLiteral("CD_PED_WMS,CD_PROD"), BancoErp, LeituraSemBloqueio,
+                             SemLimiteDeTempo))
+            return true;
+
+        const int linhas = rs.contagem();
+        etapa.processando(QStringLiteral("Enviando ressuprimento para WMS..."), linhas);
+        g.ValoresGravacao = QVariantList(linhas + 1);
+        QString listaPedidos;
+        auto& ambos = etapa.transacao(true, true);
+        etapa.inicia(ambos);
+
+        // The WMS commits first, so that a death between the two commits leaves the orders queued
+        // rather than dequeued and never written; sending them again must then write nothing twice.
+        // SAIDA_LEG keeps its rows after the take-over (only a retransmission deletes them), so the
+        // pairs it holds, and those built earlier in this send, are left out.
+        QSet<QString> enviados = jaEnviados(etapa, rs);
+
+        qint32 pedidoAtual = 0;
+        for (int i = 0; !rs.eof(); ++i, rs.moveProximo()) {
+            etapa.registro(i + 1);
+            const qint32 pedido = numeroPedido(rs.campo(QStringLiteral("CD_PED_WMS")));
+            if (pedido != pedidoAtual || listaPedidos.isEmpty()) {
+                pedidoAtual = pedido;
+                if (!listaPedidos.isEmpty()) listaPedidos += QLatin1Char(',');
+                listaPedidos += QString::number(pedido);
+            }
+            const QString produto = CampoNumeroSql(rs.campo(QStringLiteral("CD_PROD")));
+            const QString par = chave(pedido, produto);
+            if (!enviados.contains(par)) {
+                enviados.insert(par);
+                g.ValoresGravacao[i] = linhaSaidaLeg(rs, pedido, produto);
+            }
+            etapa.avanca();
+        }
+
+        g.CamposGravacao = {QStringLiteral("PEDIDO"),       QStringLiteral("COD_PROD"),  QStringLiteral("QUANTIDADE"),
+                            QStringLiteral("ROTA"),         QStringLiteral("NR_CLI"),    QStringLiteral("NM_CLI"),
+                            QStringLiteral("CROSSDOCKING"), QStringLiteral("DT_PEDIDO"), QStringLiteral("EMBALAGEM")};
+        QStringList colunas, valores;
+        for (const auto& c : std::as_const(g.CamposGravacao)) colunas << c.toString();
+        valores.reserve(g.ValoresGravacao.size());
+        for (const auto& v : std::as_const(g.ValoresGravacao)) valores << v.toString();
+        etapa.exige(GravaRegistrosLote(QStringLiteral("SAIDA_LEG"), colunas, valores, BancoWms));
+        etapa.exige(ExcluiRegistro(QStringLiteral("EST_WMS_SAI_PEND"), QStringLiteral("CD_PED_WMS IN (") + listaPedidos + QLatin1Char(')'),
+                                   false, BancoErp));
+        etapa.confirmaWmsPrimeiro(ambos);
+        procedimento();
+        return true;
+    });
+}
