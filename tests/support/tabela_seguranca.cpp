@@ -1,6 +1,7 @@
 #include "support/tabela_seguranca.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "console/envio/grava_wms_ent_leg.h"
+#include "console/envio/grava_wms_saida_leg.h"
 #include "support/semeadura.h"
 #include <algorithm>
 
@@ -144,10 +145,102 @@ Linha retornoEntradas() {
     };
 }
 
+// 24 queued replenishment orders 7101..7124 of 2, 3, 4 and 1 items (products 7001..7004, the last
+// without a replenishment unit), order 7105 queued twice, 7112 without name or cross-docking, and
+// 7110's second product already in SAIDA_LEG, as a run that died after the WMS commit leaves it.
+// Numbers of their own, so that the whole run's seeds can sit together.
+const Semente& saidas() {
+    static const Semente s{
+        "saidas",
+        [] {
+            QString erp;
+            for (int p = 7001; p <= 7004; ++p)
+                erp += QStringLiteral("INSERT INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD, QT_UNI_RESSUPRIMENTO) VALUES (1, %1, 'Ressuprimento %1', %2);")
+                           .arg(p)
+                           .arg(p == 7004 ? QStringLiteral("NULL") : QString::number(p - 7000 + 0.5));
+            for (int i = 1; i <= 24; ++i) {
+                PedidoSaida p;
+                p.numero = 7100 + i;
+                if (i == 12) p.nome = p.crossdocking = QStringLiteral("<null>");
+                p.itens.clear();
+                for (int j = 1; j <= i % 4 + 1; ++j) p.itens << ItemSaida{7000 + j, 1.5 * j};
+                erp += SqlPedidoSaida(p);
+            }
+            erp += QStringLiteral("INSERT INTO EST_WMS_SAI_PEND(CD_PED_WMS) VALUES (7105);");
+            return erp;
+        },
+        [] {
+            return QStringLiteral("INSERT INTO SAIDA_LEG(PEDIDO, COD_PROD, QUANTIDADE, ROTA, NR_CLI, NM_CLI, CROSSDOCKING, EMBALAGEM) "
+                                  "VALUES (7110, 7002, 3, 5, 2, 'LOJA CENTRO', 1, 2.5);");
+        },
+    };
+    return s;
+}
+
+Linha envioSaidas() {
+    const QString pedidosDaSemente = QStringLiteral(" BETWEEN 7101 AND 7124");
+    return {
+        "GravaWmsSaidaLeg",
+        [] { GravaWmsSaidaLeg(); },
+        &saidas(),
+        {
+            {"item semeado que sumiu do ERP",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', produto ' || S.CD_PROD FROM semeado.EST_WMS_SAI_IT S "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_SAI_IT I WHERE I.CD_PED_WMS = S.CD_PED_WMS AND I.CD_PROD = S.CD_PROD "
+             "AND I.QT_PROD = S.QT_PROD)"},
+            {"linha da SAIDA_LEG sem o item e a quantidade semeados",
+             "SELECT 'pedido ' || L.PEDIDO || ', produto ' || L.COD_PROD FROM wms.SAIDA_LEG L "
+             "WHERE NOT EXISTS (SELECT 1 FROM semeado.EST_WMS_SAI_IT S WHERE S.CD_PED_WMS = L.PEDIDO AND S.CD_PROD = L.COD_PROD "
+             "AND S.QT_PROD = L.QUANTIDADE) "
+             "AND NOT EXISTS (SELECT 1 FROM wms_semeado.SAIDA_LEG W WHERE W.PEDIDO = L.PEDIDO AND W.COD_PROD = L.COD_PROD)"},
+        },
+        {
+            {"pedido e produto duas vezes na SAIDA_LEG",
+             "SELECT 'pedido ' || PEDIDO || ', produto ' || COD_PROD FROM wms.SAIDA_LEG GROUP BY PEDIDO, COD_PROD HAVING COUNT(*) > 1"},
+            // The take-over sums an order's rows per product: a row written twice shows here too.
+            {"quantidade da TBSAIDAPRODUTO diferente da do item no ERP",
+             "SELECT 'pedido ' || P.CDSAIDA || ', produto ' || P.CDPRODUTO || ', quantidade ' || P.QTSOLICITADA "
+             "FROM wms.TBSAIDAPRODUTO P "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms_semeado.TBSAIDAPRODUTO W WHERE W.CDSAIDA = P.CDSAIDA AND W.CDPRODUTO = P.CDPRODUTO) "
+             "AND NOT EXISTS (SELECT 1 FROM semeado.EST_WMS_SAI_IT I WHERE I.CD_PED_WMS = P.CDSAIDA AND I.CD_PROD = P.CDPRODUTO "
+             "AND I.QT_PROD = P.QTSOLICITADA)"},
+        },
+        {
+            // Items of products the ERP does not have never join the sending's query.
+            {"pedido fora da fila sem todos os itens na SAIDA_LEG",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', produto ' || S.CD_PROD FROM semeado.EST_WMS_SAI_IT S "
+             "WHERE S.CD_PED_WMS IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_SAI_PEND) "
+             "AND S.CD_PROD IN (SELECT CD_PROD FROM semeado.EST_PROD) "
+             "AND NOT EXISTS (SELECT 1 FROM EST_WMS_SAI_PEND P WHERE P.CD_PED_WMS = S.CD_PED_WMS) "
+             "AND NOT EXISTS (SELECT 1 FROM wms.SAIDA_LEG L WHERE L.PEDIDO = S.CD_PED_WMS AND L.COD_PROD = S.CD_PROD)"},
+            {"pedido na fila sem ter sido semeado nela",
+             "SELECT 'pedido ' || CD_PED_WMS FROM EST_WMS_SAI_PEND WHERE CD_PED_WMS NOT IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_SAI_PEND)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM wms.SAIDA_LEG WHERE PEDIDO" + pedidosDaSemente, 60},
+            {"SELECT SUM(QUANTIDADE) FROM wms.SAIDA_LEG WHERE PEDIDO" + pedidosDaSemente, 180},
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_PEND WHERE CD_PED_WMS" + pedidosDaSemente, 0},
+            // The closing procedure call took every row over.
+            {"SELECT COUNT(*) FROM wms.SAIDA_LEG WHERE DT_INTEGRACAO IS NULL AND PEDIDO" + pedidosDaSemente, 0},
+            {"SELECT COUNT(*) FROM wms.TBSAIDA WHERE CDSAIDA" + pedidosDaSemente, 24},
+            {"SELECT COUNT(*) FROM wms.TBSAIDAPRODUTO WHERE CDSAIDA" + pedidosDaSemente, 60},
+            {"SELECT SUM(QTSOLICITADA) FROM wms.TBSAIDAPRODUTO WHERE CDSAIDA" + pedidosDaSemente, 180},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_SAI_IT WHERE CD_PED_WMS = 7103 AND CD_PROD = 7001"},
+            {Invariante::SemPerda, "UPDATE wms.SAIDA_LEG SET QUANTIDADE = QUANTIDADE + 1 WHERE PEDIDO = 7101"},
+            {Invariante::SemDuplicados, "INSERT INTO wms.SAIDA_LEG SELECT * FROM wms.SAIDA_LEG WHERE PEDIDO = 7101"},
+            {Invariante::SemDuplicados, "UPDATE wms.TBSAIDAPRODUTO SET QTSOLICITADA = QTSOLICITADA * 2 WHERE CDSAIDA = 7102"},
+            {Invariante::FilaComPendentes, "DELETE FROM wms.SAIDA_LEG WHERE PEDIDO = 7107 AND COD_PROD = 7002"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_WMS_SAI_PEND(CD_PED_WMS) VALUES (77)"},
+        },
+    };
+}
+
 }  // namespace
 
 const std::vector<Linha>& Linhas() {
-    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas()};
+    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas()};
     return linhas;
 }
 
