@@ -19,6 +19,11 @@ contagens() {
   for t in ENT_LEG PEDIDOE ENT_WMS_PEND; do
     printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
   done
+  # Replenishment orders: the ERP's queue, the WMS's interface rows and its own orders.
+  printf '  ERP %-22s %s\n' EST_WMS_SAI_PEND "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM EST_WMS_SAI_PEND")"
+  for t in SAIDA_LEG TBSAIDA TBSAIDAPRODUTO; do
+    printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
+  done
 }
 contagens "Antes da consolidação"
 
@@ -42,6 +47,8 @@ WINDIR="$demo" "$demo/vortelo" --importar --captura "$captura" --sair-apos 500 "
 contagens "Depois da consolidação"
 echo "== Pedidos no ENT_LEG (WMS)"
 sqlite3 -header -column "$demo/wms.db" "SELECT PEDIDO, COD_PROD, LOTE, DESCRICAO, QUANTIDADE_C, DOCUMENTO, NM_CLI FROM ENT_LEG ORDER BY PEDIDO, COD_PROD"
+echo "== Ressuprimentos no SAIDA_LEG (WMS)"
+sqlite3 -header -column "$demo/wms.db" "SELECT PEDIDO, COD_PROD, QUANTIDADE, ROTA, NR_CLI, NM_CLI, CROSSDOCKING, DT_PEDIDO, EMBALAGEM FROM SAIDA_LEG ORDER BY PEDIDO, COD_PROD"
 echo "== Retornos no EST_WMS_ENT_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_EMB FROM EST_WMS_ENT_RET ORDER BY CD_PED_WMS, CD_IT"
 echo "== Horários de consolidação (ERP)"

@@ -330,4 +330,17 @@ TEST_F(EnvioSaidas, ContadorPorLinhaEStatusNoFim) {
     EXPECT_EQ(Painel().progressoValor(), 0);
 }
 
+class EnvioSaidasDemo : public EnvioSaidas {
+protected:
+    bool comDemo() const override { return true; }
+};
+
+TEST_F(EnvioSaidasDemo, PedidoDaDemonstracaoEnviado) {
+    EXPECT_TRUE(GravaWmsSaidaLeg());
+    EXPECT_EQ(insercoes(), QStringList({Cabeca + "(0000201,1001,10,5,2,'LOJA CENTRO',0,'01/08/2026',10),\r\n"
+                                                 "(0000201,1002,5,5,2,'LOJA CENTRO',0,'01/08/2026',10)"}));
+    EXPECT_EQ(naFila(), 0);
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "TBSAIDAPRODUTO", "CDSAIDA = 201"), 2);
+}
+
 }  // namespace
