@@ -25,41 +25,63 @@ const QString Campos = QStringLiteral(
     " EST_WMS_SAI.CD_DEST_ORIG, EST_WMS_SAI.NM_DEST_ORIG, ISNULL(EST_WMS_SAI.CROSSDOCKING,0) AS CROSSDOCKING,"
     " EST_WMS_SAI.DT_PED,isnull(EST_PROD.QT_UNI_RESSUPRIMENTO,1) as QT_UNI_RESSUPRIMENTO");
 
+// The numeric value read; whole and real values straight, without the trip through text.
+double valor(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: return double(v.toLongLong());
+    case QMetaType::Double: return v.toDouble();
+    default: return ValorNumerico(v.toString());
+    }
+}
+
 // The order number as a 32-bit integer, as the order being handled holds it.
 qint32 numeroPedido(const QVariant& v) {
-    const double n = std::round(ValorNumerico(CampoNumeroSql(v)));
+    const double n = std::round(valor(v));
     if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
         throw db::ErroBanco(6, QStringLiteral("Vortelo"), QStringLiteral("Overflow"));
     return qint32(n);
 }
 
 QString pedidoSete(qint32 pedido) { return QStringLiteral("%1").arg(pedido, 7, 10, QLatin1Char('0')); }
-QString chave(qint32 pedido, const QString& produto) { return QString::number(pedido) + QLatin1Char('/') + produto; }
 
-QString linhaSaidaLeg(const db::Recordset& rs, qint32 pedido, const QString& produto) {
-    const QStringList valores = {
-        pedidoSete(pedido),
-        produto,
-        CampoNumeroSql(rs.campo(QStringLiteral("QT_PROD"))),
-        CampoNumeroSql(rs.campo(QStringLiteral("CD_ROTA"))),
-        CampoNumeroSql(rs.campo(QStringLiteral("CD_DEST_ORIG"))),
-        // Quotes out rather than doubled; a name the ERP holds as NULL goes as ''.
-        QLatin1Char('\'') + rs.texto(QStringLiteral("NM_DEST_ORIG")).remove(QLatin1Char('\'')).remove(QChar(u'\0')) + QLatin1Char('\''),
-        CampoNumeroSql(rs.campo(QStringLiteral("CROSSDOCKING"))),
-        DataSQL(rs.campo(QStringLiteral("DT_PED"))),
-        CampoNumeroSql(rs.campo(QStringLiteral("QT_UNI_RESSUPRIMENTO"))),
-    };
-    return QLatin1Char('(') + valores.join(QLatin1Char(',')) + QLatin1Char(')');
+// An (order, product) pair of SAIDA_LEG.
+using Par = std::pair<qint32, double>;
+
+// The source columns, found once rather than by name at every row.
+struct Colunas {
+    explicit Colunas(const db::Recordset& rs)
+        : pedido(rs.indiceCampo(QStringLiteral("CD_PED_WMS"))), rota(rs.indiceCampo(QStringLiteral("CD_ROTA"))),
+          produto(rs.indiceCampo(QStringLiteral("CD_PROD"))), quantidade(rs.indiceCampo(QStringLiteral("QT_PROD"))),
+          destino(rs.indiceCampo(QStringLiteral("CD_DEST_ORIG"))), nome(rs.indiceCampo(QStringLiteral("NM_DEST_ORIG"))),
+          crossdocking(rs.indiceCampo(QStringLiteral("CROSSDOCKING"))), data(rs.indiceCampo(QStringLiteral("DT_PED"))),
+          embalagem(rs.indiceCampo(QStringLiteral("QT_UNI_RESSUPRIMENTO"))) {}
+    int pedido, rota, produto, quantidade, destino, nome, crossdocking, data, embalagem;
+};
+
+// ROTA to DT_PEDIDO come from the order's header: the same for all its rows.
+QString literaisDoPedido(const db::Recordset& rs, const Colunas& c) {
+    // Quotes out rather than doubled; a name the ERP holds as NULL goes as ''.
+    QString nome = rs.campo(c.nome).toString();
+    nome.remove(QLatin1Char('\'')).remove(QChar(u'\0'));
+    return CampoNumeroSql(rs.campo(c.rota)) + QLatin1Char(',') + CampoNumeroSql(rs.campo(c.destino)) + QStringLiteral(",'") + nome +
+           QStringLiteral("',") + CampoNumeroSql(rs.campo(c.crossdocking)) + QLatin1Char(',') + DataSQL(rs.campo(c.data));
+}
+
+QString linhaSaidaLeg(const db::Recordset& rs, const Colunas& c, const QString& pedido, const QString& produto,
+                      const QString& doPedido) {
+    return QLatin1Char('(') + pedido + QLatin1Char(',') + produto + QLatin1Char(',') + CampoNumeroSql(rs.campo(c.quantidade)) +
+           QLatin1Char(',') + doPedido + QLatin1Char(',') + CampoNumeroSql(rs.campo(c.embalagem)) + QLatin1Char(')');
 }
 
 // The (order, product) pairs SAIDA_LEG already holds for the orders of the source rows.
-QSet<QString> jaEnviados(Etapa& etapa, const db::Recordset& origem) {
+QSet<Par> jaEnviados(Etapa& etapa, const db::Recordset& origem, const Colunas& c) {
     QList<qint32> pedidos;
     for (const auto& linha : origem.linhas()) {
-        const qint32 p = numeroPedido(linha.value(origem.indiceCampo(QStringLiteral("CD_PED_WMS"))));
+        const qint32 p = numeroPedido(linha.value(c.pedido));
         if (pedidos.isEmpty() || pedidos.last() != p) pedidos << p;
     }
-    QSet<QString> pares;
+    QSet<Par> pares;
     db::Recordset rs;
     for (qsizetype i = 0; i < pedidos.size(); i += PedidosPorConsulta) {
         QStringList lista;
@@ -67,8 +89,7 @@ QSet<QString> jaEnviados(Etapa& etapa, const db::Recordset& origem) {
         ExecutaConsulta(rs, QStringLiteral("SAIDA_LEG"), QStringLiteral("PEDIDO, COD_PROD"),
                         QStringLiteral("PEDIDO IN (") + lista.join(QLatin1Char(',')) + QLatin1Char(')'), QString(), BancoWms);
         etapa.exigeConsulta();
-        for (; !rs.eof(); rs.moveProximo())
-            pares.insert(chave(numeroPedido(rs.campo(QStringLiteral("PEDIDO"))), CampoNumeroSql(rs.campo(QStringLiteral("COD_PROD")))));
+        for (; !rs.eof(); rs.moveProximo()) pares.insert({numeroPedido(rs.campo(0)), valor(rs.campo(1))});
     }
     return pares;
 }
@@ -109,22 +130,25 @@ bool GravaWmsSaidaLeg() {
         // rather than dequeued and never written; sending them again must then write nothing twice.
         // SAIDA_LEG keeps its rows after the take-over (only a retransmission deletes them), so the
         // pairs it holds, and those built earlier in this send, are left out.
-        QSet<QString> enviados = jaEnviados(etapa, rs);
+        const Colunas c(rs);
+        QSet<Par> enviados = jaEnviados(etapa, rs, c);
 
         qint32 pedidoAtual = 0;
+        QString pedido7, doPedido;
         for (int i = 0; !rs.eof(); ++i, rs.moveProximo()) {
             etapa.registro(i + 1);
-            const qint32 pedido = numeroPedido(rs.campo(QStringLiteral("CD_PED_WMS")));
-            if (pedido != pedidoAtual || listaPedidos.isEmpty()) {
+            const qint32 pedido = numeroPedido(rs.campo(c.pedido));
+            if (pedido != pedidoAtual || i == 0) {
                 pedidoAtual = pedido;
-                if (!listaPedidos.isEmpty()) listaPedidos += QLatin1Char(',');
+                if (i > 0) listaPedidos += QLatin1Char(',');
                 listaPedidos += QString::number(pedido);
+                pedido7 = pedidoSete(pedido);
+                doPedido = literaisDoPedido(rs, c);
             }
-            const QString produto = CampoNumeroSql(rs.campo(QStringLiteral("CD_PROD")));
-            const QString par = chave(pedido, produto);
-            if (!enviados.contains(par)) {
-                enviados.insert(par);
-                g.ValoresGravacao[i] = linhaSaidaLeg(rs, pedido, produto);
+            const QVariant produto = rs.campo(c.produto);
+            if (!enviados.contains({pedido, valor(produto)})) {
+                enviados.insert({pedido, valor(produto)});
+                g.ValoresGravacao[i] = linhaSaidaLeg(rs, c, pedido7, CampoNumeroSql(produto), doPedido);
             }
             etapa.avanca();
         }
@@ -133,7 +157,7 @@ bool GravaWmsSaidaLeg() {
                             QStringLiteral("ROTA"),         QStringLiteral("NR_CLI"),    QStringLiteral("NM_CLI"),
                             QStringLiteral("CROSSDOCKING"), QStringLiteral("DT_PEDIDO"), QStringLiteral("EMBALAGEM")};
         QStringList colunas, valores;
-        for (const auto& c : std::as_const(g.CamposGravacao)) colunas << c.toString();
+        for (const auto& campo : std::as_const(g.CamposGravacao)) colunas << campo.toString();
         valores.reserve(g.ValoresGravacao.size());
         for (const auto& v : std::as_const(g.ValoresGravacao)) valores << v.toString();
         etapa.exige(GravaRegistrosLote(QStringLiteral("SAIDA_LEG"), colunas, valores, BancoWms));
