@@ -93,8 +93,9 @@ Resultado mede(const QString& nome, const Etapa& e, int pedidos, int repeticoes)
 void medeEscala(const Etapa& e, int pedidos, int repeticoes) {
     const Resultado pequeno = mede(QString::fromLatin1(e.nome) + QStringLiteral(" (1k)"), e, pedidos / 10, repeticoes);
     const Resultado grande = mede(QString::fromLatin1(e.nome) + QStringLiteral(" (10k)"), e, pedidos, repeticoes);
-    std::printf("%-22s custo por linha 10k / 1k: %.2f\n\n", e.nome,
-                (grande.passo.parede.mediana / grande.linhas) / (pequeno.passo.parede.mediana / pequeno.linhas));
+    std::printf("%-22s custo por linha 10k / 1k: %.2f (cpu %.2f)\n\n", e.nome,
+                (grande.passo.parede.mediana / grande.linhas) / (pequeno.passo.parede.mediana / pequeno.linhas),
+                (grande.passo.cpu.mediana / grande.linhas) / (pequeno.passo.cpu.mediana / pequeno.linhas));
 }
 
 // --- The sending: queued orders of 5 items each, one SAIDA_LEG row per item.
