@@ -6,7 +6,6 @@
 #include "support/semeadura.h"
 #include "support/teste_rodada.h"
 #include <QLocale>
-#include <QRegularExpression>
 #include <clocale>
 
 using bases::Tipo;
@@ -119,7 +118,11 @@ TEST_F(EnvioSaidas, TresPedidosNumaUnidade) {
         const int commitWms = pos("wms COMMIT", delecao);
         ASSERT_GE(consulta, 0) << lista.toStdString();
         EXPECT_GT(insercao, consulta) << lista.toStdString();
-        EXPECT_LT(ordem.lastIndexOf(QRegularExpression("^wms Insert Into SAIDA_LEG.*")), delecao) << "every insert before the delete";
+        int ultimaInsercao = -1;
+        for (int i = insercao; i >= 0 && i < ordem.size(); ++i)
+            if (ordem[i].startsWith("wms Insert Into SAIDA_LEG")) ultimaInsercao = i;
+        EXPECT_EQ(ultimaInsercao - insercao, c.insercoes - 1) << "the inserts one after the other";
+        EXPECT_LT(ultimaInsercao, delecao) << "every insert before the delete";
         EXPECT_GT(commitWms, delecao);
         EXPECT_EQ(pos("erp COMMIT"), commitWms + 1) << "WMS first, then ERP: " << lista.toStdString();
         EXPECT_EQ(pos("wms " + Procedimento, commitWms), commitWms + 3) << lista.toStdString();
