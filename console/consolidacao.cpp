@@ -1,5 +1,6 @@
 #include "console/consolidacao.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
+#include "capture/grava_ambrel_wms_sai_ret.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
 #include "shared/painel_principal.h"
@@ -19,6 +20,7 @@ EtapasConsolidacao etapasProntas() {
     e.GravaWmsEntLeg = [] { GravaWmsEntLeg(); };
     e.GravaWmsSaidaLeg = [] { GravaWmsSaidaLeg(); };
     e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };
+    e.SeparacaoRessuprimento = [] { GravaAmbrelWmsSaiRet(); };
     return e;
 }
 

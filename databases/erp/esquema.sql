@@ -46,6 +46,12 @@ CREATE TABLE GLB_CHAVE_FRM (
     PRIMARY KEY (CD_FRM, CD_CHAVE)
 );
 
+-- The ERP's users; a WMS user code is looked up here as it stands.
+CREATE TABLE GLB_USU (
+    CD_USU INTEGER PRIMARY KEY,
+    NM_USU TEXT
+);
+
 -- Companies, branches, deposits ------------------------------------------------------------
 
 -- IGN_CD_PROD_INT: product lookup mode (0 = the INI decides, 1 = barcode and code, other = PLU).
@@ -436,6 +442,25 @@ CREATE TABLE EST_WMS_SAI_RET_PEND (
 );
 CREATE INDEX IX_EST_WMS_SAI_RET_PEND_PED ON EST_WMS_SAI_RET_PEND (CD_PED_WMS);
 
+-- Separated items captured from the WMS, numbered per order (CD_IT). A blank lot is not written:
+-- it then reads '', so that "LOTE = ''" finds the item again. CD_USU is the ERP user of GLB_USU.
+CREATE TABLE EST_WMS_SAI_RET (
+    CD_PED_WMS INTEGER NOT NULL,
+    CD_IT      INTEGER DEFAULT 0,
+    CD_PROD    INTEGER DEFAULT 0,
+    LOTE       TEXT COLLATE NOCASE DEFAULT '',
+    QT_PROD    NUMERIC DEFAULT 0,
+    DT_FABR    DATETIME,
+    DT_VENCTO  DATETIME,
+    QT_EMB     NUMERIC,
+    CD_EMP     INTEGER,
+    QT_VOLUME  NUMERIC,
+    DT_CONSD   DATETIME DEFAULT (datetime('now', 'localtime')),
+    CD_USU     INTEGER,
+    PRIMARY KEY (CD_PED_WMS, CD_IT)
+);
+CREATE INDEX IX_EST_WMS_SAI_RET_PROD_LOTE ON EST_WMS_SAI_RET (CD_PED_WMS, CD_PROD, LOTE);
+
 -- Planner statistics ------------------------------------------------------------------------
 -- A new file has none, and the planner would then drive the sending and capture queries from
 -- the whole order history (read in index order, to spare a sort) instead of from the short
@@ -451,4 +476,6 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('EST_WMS_SAI_IT', 'sqlite_autoindex_EST_WMS_SAI_IT_1', '500000 10 1'),
     ('EST_WMS_ENT_RET_PEND', 'sqlite_autoindex_EST_WMS_ENT_RET_PEND_1', '200 10 1'),
     ('EST_WMS_ENT_RET', 'sqlite_autoindex_EST_WMS_ENT_RET_1', '500000 10 1'),
-    ('EST_WMS_ENT_RET', 'IX_EST_WMS_ENT_RET_PROD_LOTE', '500000 10 2 1');
+    ('EST_WMS_ENT_RET', 'IX_EST_WMS_ENT_RET_PROD_LOTE', '500000 10 2 1'),
+    ('EST_WMS_SAI_RET', 'sqlite_autoindex_EST_WMS_SAI_RET_1', '500000 10 1'),
+    ('EST_WMS_SAI_RET', 'IX_EST_WMS_SAI_RET_PROD_LOTE', '500000 10 2 1');

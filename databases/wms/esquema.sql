@@ -8,6 +8,26 @@ CREATE TABLE TBFABRICANTE (
     NMFABRICANTE TEXT
 );
 
+-- The WMS product dictionary: what the product sending creates (fixed measures, PESO in grams).
+CREATE TABLE TBPRODUTO (
+    CDPRODUTO             INTEGER PRIMARY KEY,
+    CDFABRICANTE          INTEGER,
+    CDENDERECO            INTEGER,
+    CDPRODUTOCONTROLE     INTEGER,
+    NMPRODUTO             TEXT,
+    EMBALAGEM             NUMERIC,
+    ALTURA                NUMERIC,
+    LARGURA               NUMERIC,
+    COMPRIMENTO           NUMERIC,
+    VOLUME                NUMERIC,
+    PESO                  NUMERIC,
+    LIQUIDO               INTEGER,
+    ESTOQUEMINIMO         NUMERIC,
+    ESTOQUEMAXIMO         NUMERIC,
+    VALIDADEMINIMAENTRADA INTEGER,
+    VALIDADEMINIMASAIDA   INTEGER
+);
+
 -- Inbound ---------------------------------------------------------------------------------
 -- Order numbers are numeric throughout: the ERP side writes them as bare padded numerals
 -- (0000123), looks them up as '123' and deletes them as '0000123', all meaning order 123.
@@ -153,6 +173,31 @@ CREATE TABLE SaidaPendente (
 );
 CREATE INDEX IX_SaidaPendente_CodPedido ON SaidaPendente (CodPedido);
 
+-- What the WMS separated for an outbound order: one row per product, lot, volume and user (USUARIO
+-- the WMS user code). The order then waits in SAIDA_WMS_PEND until its audit trail is quiet.
+CREATE TABLE SAIDA_WMS (
+    PEDIDO       NUMERIC NOT NULL,
+    COD_PROD     INTEGER DEFAULT 0,
+    LOTE         TEXT COLLATE NOCASE,
+    QUANTIDADE_E NUMERIC DEFAULT 0,
+    VOLUME       NUMERIC,
+    DTFAB        DATETIME,
+    DTVENCTO     DATETIME,
+    USUARIO      INTEGER,
+    DT_CAD       DATETIME DEFAULT (datetime('now', 'localtime'))
+);
+CREATE INDEX IX_SAIDA_WMS_PEDIDO ON SAIDA_WMS (PEDIDO, COD_PROD);
+
+-- Audit trail of a pending outbound order: every change the WMS makes to it adds a row, so the
+-- newest DATAHORA tells whether the separation is still being worked on.
+CREATE TABLE SaidaPendenteAuditoria (
+    CodPedido NUMERIC NOT NULL,
+    DATAHORA  DATETIME DEFAULT (datetime('now', 'localtime')),
+    Usuario   INTEGER,
+    Operacao  TEXT
+);
+CREATE INDEX IX_SaidaPendenteAuditoria_CodPedido ON SaidaPendenteAuditoria (CodPedido, DATAHORA);
+
 -- Stock -------------------------------------------------------------------------------------
 
 -- Stock by product, lot and location. COD_PROD is text: the product code without leading zeros.
@@ -214,4 +259,8 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('ENT_LEG', 'IX_ENT_LEG_ITEM', '500000 10 1 1'),
     ('ENT_LEG', 'IX_ENT_LEG_PENDENTE', '50 10'),
     ('SAIDA_LEG', 'IX_SAIDA_LEG_PEDIDO', '500000 10 1'),
-    ('SAIDA_LEG', 'IX_SAIDA_LEG_PENDENTE', '50 10');
+    ('SAIDA_LEG', 'IX_SAIDA_LEG_PENDENTE', '50 10'),
+    ('SAIDA_WMS_PEND', 'IX_SAIDA_WMS_PEND_PEDIDO', '50 1'),
+    ('SAIDA_WMS', 'IX_SAIDA_WMS_PEDIDO', '500000 10 1'),
+    ('SaidaPendenteAuditoria', 'IX_SaidaPendenteAuditoria_CodPedido', '1000000 20 1'),
+    ('TBPRODUTO', NULL, '20000');

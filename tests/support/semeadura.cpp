@@ -87,3 +87,21 @@ QString SqlPedidoSaida(const PedidoSaida& p) {
     sql += QStringLiteral("INSERT INTO EST_WMS_SAI_PEND(CD_PED_WMS) VALUES (%1);").arg(n);
     return sql;
 }
+
+QString SqlSeparacao(qint64 pedido, const QList<ItemSeparado>& itens, const QString& auditoria) {
+    QString sql = QStringLiteral("INSERT INTO SAIDA_WMS_PEND(PEDIDO) VALUES (%1);"
+                                 "INSERT INTO SaidaPendenteAuditoria(CodPedido, DATAHORA) VALUES (%1, %2);")
+                      .arg(pedido)
+                      .arg(auditoria);
+    for (const ItemSeparado& i : itens)
+        sql += QStringLiteral("INSERT INTO SAIDA_WMS(PEDIDO, COD_PROD, LOTE, QUANTIDADE_E, VOLUME, DTFAB, DTVENCTO, USUARIO) "
+                              "VALUES (%1, %2, %3, %4, %5, %6, %7, %8);")
+                   .arg(pedido)
+                   .arg(i.produto)
+                   .arg(txt(i.lote))
+                   .arg(i.quantidade)
+                   .arg(i.volume == QStringLiteral("<null>") ? QStringLiteral("NULL") : i.volume)
+                   .arg(data(i.fabricacao), data(i.validade))
+                   .arg(i.usuario);
+    return sql;
+}

@@ -51,3 +51,18 @@ struct PedidoSaida {
 
 // SQL that seeds the ERP with the order, its items and its queue row (products apart: SqlProdutos).
 QString SqlPedidoSaida(const PedidoSaida& p);
+
+// An item the WMS separated for an outbound order (one SAIDA_WMS row).
+struct ItemSeparado {
+    qint32 produto = 1;
+    QString lote = QStringLiteral("L1");  // "<null>" for a missing lot
+    double quantidade = 2;
+    QString volume = QStringLiteral("1");  // "<null>" for none
+    QString fabricacao = QStringLiteral("2026-01-10 00:00:00");  // "" for none
+    QString validade = QStringLiteral("2027-01-10 00:00:00");
+    qint32 usuario = 7;
+};
+// SQL that seeds the WMS with a separated order: its items, its queue row and one audit row at
+// `auditoria` (an SQL expression; the default is well past the three quiet minutes).
+QString SqlSeparacao(qint64 pedido, const QList<ItemSeparado>& itens,
+                     const QString& auditoria = QStringLiteral("datetime('now', 'localtime', '-10 minutes')"));
