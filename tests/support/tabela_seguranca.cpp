@@ -1,5 +1,6 @@
 #include "support/tabela_seguranca.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
+#include "capture/grava_ambrel_wms_sai_ret.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
 #include "support/semeadura.h"
@@ -237,10 +238,114 @@ Linha envioSaidas() {
     };
 }
 
+// Separated replenishment orders 8001..8009 (numbers and products of their own, so that the other
+// seeds of the whole run keep theirs): two volumes of one item (8002), no lot, volume or dates
+// (8003), a WMS user the ERP lacks and a product the WMS dictionary lacks (8004), one item captured
+// before and the order queued again (8005), an order the ERP does not know (8006), one still being
+// worked on (8007: its audit row is ahead of the clock, so it stays queued however long the tests
+// take) and a queued order without separated rows (8009).
+const Semente& separacoes() {
+    static const Semente s{
+        "separacoes",
+        [] {
+            QString erp = "INSERT OR IGNORE INTO GLB_USU(CD_USU, NM_USU) VALUES (7, 'JOAO');";
+            for (int p = 9101; p <= 9104; ++p)
+                erp += QString("INSERT INTO EST_PROD(CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD) VALUES (1, %1, 9, 9);").arg(p);
+            for (int n : {8001, 8002, 8003, 8004, 8005, 8007, 8008, 8009})
+                erp += QString("INSERT INTO EST_WMS_SAI(CD_PED_WMS) VALUES (%1);").arg(n);
+            erp += "INSERT INTO EST_WMS_SAI_RET(CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_EMB, CD_EMP, QT_VOLUME, CD_USU) "
+                   "VALUES (8005, 1, 9101, 'A', 2, 1, 1, 1, 7);";
+            return erp;
+        },
+        [] {
+            QString wms = "INSERT INTO TBPRODUTO(CDPRODUTO, PESO) VALUES (9101, 1500), (9102, 2000), (9103, 500);";
+            ItemSeparado semNada{9103, "<null>", 5, "<null>", "", ""};
+            ItemSeparado estranho{9104, "C", 1};
+            estranho.usuario = 57;
+            wms += SqlSeparacao(8001, {ItemSeparado{9101, "A", 2}, ItemSeparado{9102, "B", 3}});
+            wms += SqlSeparacao(8002, {ItemSeparado{9101, "A", 1, "1"}, ItemSeparado{9101, "A", 4, "2"}});
+            wms += SqlSeparacao(8003, {semNada});
+            wms += SqlSeparacao(8004, {estranho});
+            wms += SqlSeparacao(8005, {ItemSeparado{9101, "A", 2}, ItemSeparado{9102, "L'1 --", 1}});
+            wms += SqlSeparacao(8006, {ItemSeparado{9101, "A", 1}});
+            wms += SqlSeparacao(8007, {ItemSeparado{9101, "A", 1}}, "datetime('now', 'localtime', '+1 hour')");
+            wms += SqlSeparacao(8008, {ItemSeparado{9101, "A", 1}, ItemSeparado{9102, "A", 1}, ItemSeparado{9103, "A", 1}});
+            wms += "INSERT INTO SAIDA_WMS_PEND(PEDIDO) VALUES (8009);"
+                   "INSERT INTO SaidaPendenteAuditoria(CodPedido, DATAHORA) VALUES (8009, datetime('now', 'localtime', '-10 minutes'));";
+            return wms;
+        },
+    };
+    return s;
+}
+
+Linha separacaoRessuprimento() {
+    return {
+        "GravaAmbrelWmsSaiRet",
+        [] { GravaAmbrelWmsSaiRet(); },
+        &separacoes(),
+        {
+            {"separado semeado que sumiu do WMS",
+             "SELECT 'pedido ' || S.PEDIDO || ', produto ' || S.COD_PROD FROM wms_semeado.SAIDA_WMS S "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms.SAIDA_WMS W WHERE W.PEDIDO = S.PEDIDO AND W.COD_PROD = S.COD_PROD "
+             "AND W.LOTE IS S.LOTE AND W.QUANTIDADE_E = S.QUANTIDADE_E)"},
+            {"capturado sem o separado e a sua quantidade",
+             "SELECT 'pedido ' || R.CD_PED_WMS || ', item ' || R.CD_IT FROM EST_WMS_SAI_RET R "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms.SAIDA_WMS W WHERE W.PEDIDO = R.CD_PED_WMS AND W.COD_PROD = R.CD_PROD "
+             "AND TRIM(IFNULL(W.LOTE, 'ND')) = R.LOTE GROUP BY W.VOLUME, W.USUARIO HAVING SUM(W.QUANTIDADE_E) = R.QT_PROD)"},
+            {"capturado semeado que sumiu do ERP",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', item ' || S.CD_IT FROM semeado.EST_WMS_SAI_RET S "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_SAI_RET R WHERE R.CD_PED_WMS = S.CD_PED_WMS AND R.CD_IT = S.CD_IT "
+             "AND R.CD_PROD = S.CD_PROD AND R.LOTE = S.LOTE AND R.QT_PROD = S.QT_PROD)"},
+        },
+        {
+            {"item separado capturado duas vezes",
+             "SELECT 'pedido ' || CD_PED_WMS || ', produto ' || CD_PROD || ', lote ' || LOTE FROM EST_WMS_SAI_RET "
+             "GROUP BY CD_PED_WMS, CD_PROD, LOTE HAVING COUNT(*) > 1"},
+            {"CD_IT repetido no pedido",
+             "SELECT 'pedido ' || CD_PED_WMS || ', item ' || CD_IT FROM EST_WMS_SAI_RET GROUP BY CD_PED_WMS, CD_IT HAVING COUNT(*) > 1"},
+        },
+        {
+            {"pedido conhecido fora da fila sem os seus itens",
+             "SELECT DISTINCT 'pedido ' || W.PEDIDO || ', produto ' || W.COD_PROD || ', lote ' || IFNULL(W.LOTE, 'ND') "
+             "FROM wms_semeado.SAIDA_WMS W WHERE W.PEDIDO IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_SAI) "
+             "AND W.PEDIDO IN (SELECT PEDIDO FROM wms_semeado.SAIDA_WMS_PEND) "
+             "AND W.PEDIDO NOT IN (SELECT PEDIDO FROM wms.SAIDA_WMS_PEND) "
+             "AND NOT EXISTS (SELECT 1 FROM EST_WMS_SAI_RET R WHERE R.CD_PED_WMS = W.PEDIDO AND R.CD_PROD = W.COD_PROD "
+             "AND R.LOTE = TRIM(IFNULL(W.LOTE, 'ND')))"},
+            {"pedido na fila sem ter sido semeado nela",
+             "SELECT 'pedido ' || PEDIDO FROM wms.SAIDA_WMS_PEND WHERE PEDIDO NOT IN (SELECT PEDIDO FROM wms_semeado.SAIDA_WMS_PEND)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_RET", 10},
+            {"SELECT SUM(QT_PROD) FROM EST_WMS_SAI_RET", 18},
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_RET WHERE CD_USU = 1", 1},
+            // Still being worked on, and nothing separated.
+            {"SELECT COUNT(*) FROM wms.SAIDA_WMS_PEND WHERE PEDIDO IN (8007, 8009)", 2},
+            {"SELECT COUNT(*) FROM wms.SAIDA_WMS_PEND WHERE PEDIDO BETWEEN 8001 AND 8009", 2},
+            {"SELECT SUM(PESO_PROD_VD) + SUM(PESO_PROD_VD_LIQ) FROM EST_PROD WHERE CD_EMP = 1 AND CD_PROD BETWEEN 9101 AND 9104", 8},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM wms.SAIDA_WMS WHERE PEDIDO = 8001 AND COD_PROD = 9102"},
+            {Invariante::SemPerda, "UPDATE EST_WMS_SAI_RET SET QT_PROD = QT_PROD + 1 WHERE CD_PED_WMS = 8008"},
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_SAI_RET WHERE CD_PED_WMS = 8005 AND CD_IT = 1"},
+            {Invariante::SemDuplicados,
+             "INSERT INTO EST_WMS_SAI_RET(CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD) "
+             "SELECT CD_PED_WMS, CD_IT + 100, CD_PROD, LOTE, QT_PROD FROM EST_WMS_SAI_RET WHERE CD_PED_WMS = 8001"},
+            // The key forbids it: the table rebuilt without one.
+            {Invariante::SemDuplicados,
+             "CREATE TABLE SEM_CHAVE AS SELECT * FROM EST_WMS_SAI_RET; DROP TABLE EST_WMS_SAI_RET;"
+             " ALTER TABLE SEM_CHAVE RENAME TO EST_WMS_SAI_RET; UPDATE EST_WMS_SAI_RET SET CD_IT = 1 WHERE CD_PED_WMS = 8008"},
+            {Invariante::FilaComPendentes, "DELETE FROM EST_WMS_SAI_RET WHERE CD_PED_WMS = 8003"},
+            {Invariante::FilaComPendentes, "INSERT INTO wms.SAIDA_WMS_PEND(PEDIDO) VALUES (77)"},
+        },
+    };
+}
+
+
 }  // namespace
 
 const std::vector<Linha>& Linhas() {
-    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas()};
+    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento()};
     return linhas;
 }
 
