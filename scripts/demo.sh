@@ -24,6 +24,11 @@ contagens() {
   for t in SAIDA_LEG TBSAIDA TBSAIDAPRODUTO; do
     printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
   done
+  # Separations captured from the WMS, and the weights the capture copies into the ERP's products.
+  printf '  WMS %-22s %s\n' SAIDA_WMS_PEND "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM SAIDA_WMS_PEND")"
+  printf '  ERP %-22s %s\n' EST_WMS_SAI_RET "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM EST_WMS_SAI_RET")"
+  sqlite3 "$demo/erp.db" "SELECT '  ERP peso do produto ' || CD_PROD || ': ' || IFNULL(PESO_PROD_VD_LIQ, '-') || ' / ' || IFNULL(PESO_PROD_VD, '-')
+                          FROM EST_PROD WHERE CD_EMP = 1 AND CD_PROD IN (1001, 1002) ORDER BY CD_PROD"
 }
 contagens "Antes da consolidação"
 
@@ -51,6 +56,8 @@ echo "== Ressuprimentos no SAIDA_LEG (WMS)"
 sqlite3 -header -column "$demo/wms.db" "SELECT PEDIDO, COD_PROD, QUANTIDADE, ROTA, NR_CLI, NM_CLI, CROSSDOCKING, DT_PEDIDO, EMBALAGEM FROM SAIDA_LEG ORDER BY PEDIDO, COD_PROD"
 echo "== Retornos no EST_WMS_ENT_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_EMB FROM EST_WMS_ENT_RET ORDER BY CD_PED_WMS, CD_IT"
+echo "== Separações no EST_WMS_SAI_RET (ERP)"
+sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_VOLUME, DT_FABR, CD_USU FROM EST_WMS_SAI_RET ORDER BY CD_PED_WMS, CD_IT"
 echo "== Horários de consolidação (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT * FROM EST_PROD_WMS_HORARIO"
 echo "== Log de erros das etapas"

@@ -53,3 +53,24 @@ INSERT INTO ESTOQUE_FILIAL (CD_EMP, CD_PROD, CD_FILIAL, QT_EST_FIL, QT_PEND_SAI)
 
 -- The ERP asked for the stock of 1004 (ERP 36, WMS 30).
 INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD) VALUES (1004, '2026-01-08 09:00:00');
+
+-- The product dictionary's weights, in grams (the capture of separations copies them to the ERP).
+INSERT INTO TBPRODUTO (CDPRODUTO, CDFABRICANTE, CDPRODUTOCONTROLE, NMPRODUTO, EMBALAGEM, ALTURA, LARGURA, COMPRIMENTO, VOLUME, PESO,
+                       LIQUIDO, ESTOQUEMINIMO, ESTOQUEMAXIMO, VALIDADEMINIMAENTRADA, VALIDADEMINIMASAIDA) VALUES
+    (1001, 1, 2, 'PARAFUSO SEXTAVADO 8MM CAIXA COM 100', 1000, 8, 8, 8, 512, 850, 0, 0, 0, 12, 6),
+    (1002, 1, 2, 'PORCA SEXTAVADA 8MM CAIXA COM 100', 1000, 8, 8, 8, 512, 420, 0, 0, 0, 12, 6),
+    (1004, 2, 2, 'TINTA ACRILICA BRANCA 18L', 1000, 8, 8, 8, 512, 24500, 0, 0, 0, 12, 6);
+
+-- Separations: order 198 is done (its audit trail quiet for ten minutes), one item without lot or
+-- volume, separated by WMS user 23, whom the ERP does not know; order 199 is still being worked
+-- on (its newest audit row is fresh) and stays queued.
+INSERT INTO SAIDA_WMS (PEDIDO, COD_PROD, LOTE, QUANTIDADE_E, VOLUME, DTFAB, DTVENCTO, USUARIO) VALUES
+    ('0000198', 1001, 'L2512X', 10, 1, '2025-11-01 00:00:00', '2027-11-01 00:00:00', 23),
+    ('0000198', 1002, NULL, 5, NULL, NULL, NULL, 23),
+    ('0000199', 1004, 'TB-4471', 2, 1, NULL, '2027-06-30 00:00:00', 12);
+INSERT INTO SAIDA_WMS_PEND (PEDIDO) VALUES ('0000198'), ('0000199');
+INSERT INTO SaidaPendenteAuditoria (CodPedido, DATAHORA, Usuario, Operacao) VALUES
+    ('0000198', datetime('now', 'localtime', '-40 minutes'), 23, 'SEPARACAO'),
+    ('0000198', datetime('now', 'localtime', '-10 minutes'), 23, 'FINALIZADO'),
+    ('0000199', datetime('now', 'localtime', '-10 minutes'), 12, 'SEPARACAO'),
+    ('0000199', datetime('now', 'localtime'), 12, 'CONFERENCIA');
