@@ -2,6 +2,7 @@
 #include "platform/os/sistema.h"
 #include "shared/estado.h"
 #include "shared/painel_principal.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,21 @@ sqlite3* abre(const QString& arquivo) {
 // The server's own GETDATE(), as the translated statements call it: a statement the replay cannot
 // prepare would be skipped and make the replay look cheaper than it is.
 void agora(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "2026-12-15 12:00:00", -1, SQLITE_STATIC); }
+
+// DATEADD as the translated statements call it, for the units of seconds to days.
+void somaData(sqlite3_context* c, int, sqlite3_value** argv) {
+    const QByteArray unidade = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
+    const qint64 segundos = unidade == "MINUTE" || unidade == "MI" || unidade == "N" ? 60
+                            : unidade == "HOUR" || unidade == "HH"                   ? 3600
+                            : unidade == "DAY" || unidade == "DD" || unidade == "D"  ? 86400
+                            : unidade == "SECOND" || unidade == "SS" || unidade == "S" ? 1
+                                                                                      : 0;
+    const QDateTime t = QDateTime::fromString(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2]))).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!segundos || !t.isValid()) return sqlite3_result_error(c, "vt_dateadd", -1);
+    const QByteArray r = t.addSecs(segundos * sqlite3_value_int64(argv[1])).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_result_text(c, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
 
 }  // namespace
 
@@ -121,8 +137,11 @@ long long Bases::contaLinhas(bases::Tipo tipo, const QString& tabela) const {
 Tempo Replay(const Bases& b, const std::vector<GravadorComandos::Traduzido>& comandos) {
     sqlite3* erp = abre(b.arquivoReplay(bases::Tipo::Erp));
     sqlite3* wms = abre(b.arquivoReplay(bases::Tipo::Wms));
-    for (sqlite3* db : {erp, wms})
+    for (sqlite3* db : {erp, wms}) {
         sqlite3_create_function_v2(db, "vt_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, agora, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, "vt_dateadd", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, somaData,
+                                   nullptr, nullptr, nullptr);
+    }
     int falhas = 0, ligados = 0;
     Cronometro c;
     for (const auto& cmd : comandos) {
