@@ -22,10 +22,19 @@ QString pedidoWms(qint32 n) {
     return n < 0 ? QLatin1Char('-') + preenchido : preenchido;
 }
 
-// A number read from the WMS as the order's 32-bit number; beyond it, the conversion error.
+// The numeric value of a column: numbers as they come, anything else read as text.
+double valor(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: return double(v.toLongLong());
+    case QMetaType::Double: return v.toDouble();
+    default: return ValorNumerico(v.toString());
+    }
+}
+
+// A number read from the WMS as a 32-bit integer; beyond it, the conversion error.
 qint32 inteiro32(const QVariant& v) {
-    const double valor = ValorNumerico(v.toString());
-    const double arredondado = std::nearbyint(valor);
+    const double arredondado = std::nearbyint(valor(v));
     if (!(arredondado >= std::numeric_limits<qint32>::min() && arredondado <= std::numeric_limits<qint32>::max()))
         throw db::ErroBanco(6, QStringLiteral("Vortelo"), QStringLiteral("Overflow"));
     return qint32(arredondado);
@@ -43,7 +52,7 @@ QString limitePedidos() {
 
 // The order's ERP user: the WMS user when GLB_USU has it, else user 1 with a warning.
 qint32 usuarioErp(Etapa& etapa, const db::Recordset& itens, qint32 pedido) {
-    const double usuarioWms = ValorNumerico(itens.texto(QStringLiteral("USUARIO")));
+    const double usuarioWms = valor(itens.campo(QStringLiteral("USUARIO")));
     const QVariant achado = BuscaValorCampo(QStringLiteral("GLB_USU"), QStringLiteral("CD_USU"),
                                             QStringLiteral("CD_USU = ") + NumeroSql(usuarioWms), BancoErp);
     etapa.exigeConsulta();
@@ -62,7 +71,7 @@ double total(Etapa& etapa, const QString& tabela, const QString& campos, const Q
     db::Recordset rs;
     ExecutaConsulta(rs, tabela, campos, criterio, QString(), banco);
     etapa.exigeConsulta();
-    return rs.eof() ? 0 : ValorNumerico(rs.texto(QStringLiteral("QTD")));
+    return rs.eof() ? 0 : valor(rs.campo(QStringLiteral("QTD")));
 }
 
 }  // namespace
@@ -93,7 +102,8 @@ bool GravaAmbrelWmsSaiRet() {
             const qint32 n = inteiro32(pedidos.campo(QStringLiteral("PEDIDO")));
             const QString numero = QString::number(n);
             const QString padrao = QLatin1Char('\'') + pedidoWms(n) + QLatin1Char('\'');
-            ExecutaConsulta(itens, QStringLiteral("SAIDA_WMS LEFT JOIN TBPRODUTO ON SAIDA_WMS.COD_PROD = TBPRODUTO.CDPRODUTO"),
+            // An item query that failed leaves the order queued, as one without items.
+            const bool lidos = ExecutaConsulta(itens, QStringLiteral("SAIDA_WMS LEFT JOIN TBPRODUTO ON SAIDA_WMS.COD_PROD = TBPRODUTO.CDPRODUTO"),
                             QStringLiteral("SAIDA_WMS.PEDIDO,  SAIDA_WMS.COD_PROD,  ISNULL(SAIDA_WMS.LOTE,'ND') LOTE, "
                                            " SUM(ISNULL(SAIDA_WMS.QUANTIDADE_E,0)) AS QUANTIDADE_E,  SAIDA_WMS.VOLUME AS VOLUME,"
                                            " MAX(SAIDA_WMS.DTFAB)    AS DTFAB,  MAX(SAIDA_WMS.DTVENCTO) AS DTVENCTO, "
@@ -102,7 +112,7 @@ bool GravaAmbrelWmsSaiRet() {
                                 QStringLiteral(" GROUP BY  SAIDA_WMS.PEDIDO,  SAIDA_WMS.COD_PROD,  SAIDA_WMS.LOTE, "
                                                " SAIDA_WMS.VOLUME, SAIDA_WMS.USUARIO, TBPRODUTO.PESO"),
                             QStringLiteral("SAIDA_WMS.PEDIDO"), BancoWms);
-            if (!itens.eof()) {
+            if (lidos && !itens.eof()) {
                 const qint32 usuario = usuarioErp(etapa, itens, n);
                 etapa.inicia(ambos);
                 etapa.item(QStringLiteral("0"));
@@ -160,7 +170,7 @@ bool GravaAmbrelWmsSaiRet() {
                     if (!pesou || produto != produtoPesado) {
                         pesou = true;
                         produtoPesado = produto;
-                        const QString peso = NumeroSql(ValorNumerico(itens.texto(QStringLiteral("PESO"))) / 1000);
+                        const QString peso = NumeroSql(valor(itens.campo(QStringLiteral("PESO"))) / 1000);
                         if (!AlteraRegistro(QStringLiteral("EST_PROD"), {QStringLiteral("PESO_PROD_VD_LIQ"), QStringLiteral("PESO_PROD_VD")},
                                             {peso, peso},
                                             QStringLiteral("CD_EMP=") + QString::number(g.CodigoEmpresa) +

@@ -215,13 +215,15 @@ TEST_F(SeparacaoRessuprimento, UsuarioConhecidoETotaisIguaisSemAviso) {
 }
 
 TEST_F(SeparacaoRessuprimento, PedidoDesconhecidoSaiDaFilaComPesosEAviso) {
+    Painel().MascaraPedidoWms = "00000";  // the run's setting decides the width
     produtos({1});
     separado(40, {ItemSeparado{}});
     GravaAmbrelWmsSaiRet();
     EXPECT_EQ(capturados(), 0);
     EXPECT_FALSE(naFila(40));
     EXPECT_DOUBLE_EQ(valorSql(Tipo::Erp, "SELECT PESO_PROD_VD_LIQ FROM EST_PROD WHERE CD_PROD = 1").toDouble(), 1.5);
-    EXPECT_TRUE(log().contains("Ambrel pedido  0000040\r\n")) << "ERP total 0";
+    EXPECT_TRUE(log().contains("Ambrel pedido  00040\r\nÚltima SQL = DELETE FROM SAIDA_WMS_PEND WHERE PEDIDO = '00040'\r\n"))
+        << "ERP total 0: " << log().toStdString();
 }
 
 // A failed check is no answer: the order's unit of work ends rolled back, nothing logged, and the
