@@ -175,6 +175,9 @@ CREATE INDEX IX_SaidaPendente_CodPedido ON SaidaPendente (CodPedido);
 
 -- What the WMS separated for an outbound order: one row per product, lot, volume and user (USUARIO
 -- the WMS user code). The order then waits in SAIDA_WMS_PEND until its audit trail is quiet.
+-- PEDIDO numeric like the queue's, so that the padded literal, the bare bound and the joins all
+-- compare numbers; a literal padded to another width therefore matches here, where the server's
+-- padded text would not (the tests check the literals the statements carry).
 CREATE TABLE SAIDA_WMS (
     PEDIDO       NUMERIC NOT NULL,
     COD_PROD     INTEGER DEFAULT 0,
