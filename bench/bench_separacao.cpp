@@ -29,7 +29,8 @@ constexpr int Produtos = 50;
 void semeia(const bancada::Bases& b, int pedidos) {
     QString erp = SqlProdutos(Produtos) + QStringLiteral("INSERT INTO GLB_USU(CD_USU, NM_USU) VALUES (7, 'JOAO');");
     QString wms;
-    for (int p = 1; p <= Produtos; ++p) wms += QStringLiteral("INSERT INTO TBPRODUTO(CDPRODUTO, PESO) VALUES (%1, %2);").arg(p).arg(p * 100);
+    for (int p = 1; p <= Produtos; ++p)
+        wms += QStringLiteral("INSERT INTO TBPRODUTO(CDPRODUTO, PESO) VALUES (%1, %2);").arg(p).arg(p * 100);
     for (int n = 1; n <= pedidos; ++n) {
         erp += QStringLiteral("INSERT INTO EST_WMS_SAI(CD_PED_WMS) VALUES (%1);").arg(n);
         QList<ItemSeparado> itens;
@@ -93,10 +94,11 @@ Resultado mede(const QString& nome, int pedidos, int repeticoes) {
     r.passo = {bancada::Resume(passoParede), bancada::Resume(passoCpu)};
     r.replay = {bancada::Resume(replayParede), bancada::Resume(replayCpu)};
     const double passo = r.passo.parede.mediana, replay = r.replay.parede.mediana;
-    std::printf("%-28s %6lld linhas  passo %8.1f ms (cpu %8.1f)  replay %7.1f ms (cpu %7.1f)  razão %5.2f  razão cpu %5.2f"
-                "  %7.0f linhas/s  %6.1f us/linha  (%zu comandos)\n",
-                qUtf8Printable(nome), r.linhas, passo, r.passo.cpu.mediana, replay, r.replay.cpu.mediana, passo / replay,
-                r.passo.cpu.mediana / r.replay.cpu.mediana, r.linhas / (passo / 1000), passo * 1000 / r.linhas, comandos);
+    std::printf(
+        "%-28s %6lld linhas  passo %8.1f ms (cpu %8.1f)  replay %7.1f ms (cpu %7.1f)  razão %5.2f  razão cpu %5.2f"
+        "  %7.0f linhas/s  %6.1f us/linha  (%zu comandos)\n",
+        qUtf8Printable(nome), r.linhas, passo, r.passo.cpu.mediana, replay, r.replay.cpu.mediana, passo / replay,
+        r.passo.cpu.mediana / r.replay.cpu.mediana, r.linhas / (passo / 1000), passo * 1000 / r.linhas, comandos);
     std::printf("%-28s faixa: passo %.1f..%.1f ms (cpu %.1f..%.1f), replay %.1f..%.1f ms (cpu %.1f..%.1f)\n", "",
                 r.passo.parede.minimo, r.passo.parede.maximo, r.passo.cpu.minimo, r.passo.cpu.maximo, r.replay.parede.minimo,
                 r.replay.parede.maximo, r.replay.cpu.minimo, r.replay.cpu.maximo);

@@ -103,15 +103,16 @@ bool GravaAmbrelWmsSaiRet() {
             const QString numero = QString::number(n);
             const QString padrao = QLatin1Char('\'') + pedidoWms(n) + QLatin1Char('\'');
             // An item query that failed leaves the order queued, as one without items.
-            const bool lidos = ExecutaConsulta(itens, QStringLiteral("SAIDA_WMS LEFT JOIN TBPRODUTO ON SAIDA_WMS.COD_PROD = TBPRODUTO.CDPRODUTO"),
-                            QStringLiteral("SAIDA_WMS.PEDIDO,  SAIDA_WMS.COD_PROD,  ISNULL(SAIDA_WMS.LOTE,'ND') LOTE, "
-                                           " SUM(ISNULL(SAIDA_WMS.QUANTIDADE_E,0)) AS QUANTIDADE_E,  SAIDA_WMS.VOLUME AS VOLUME,"
-                                           " MAX(SAIDA_WMS.DTFAB)    AS DTFAB,  MAX(SAIDA_WMS.DTVENCTO) AS DTVENCTO, "
-                                           " SAIDA_WMS.USUARIO, ISNULL(TBPRODUTO.PESO,0) PESO"),
-                            QStringLiteral("SAIDA_WMS.PEDIDO = ") + padrao +
-                                QStringLiteral(" GROUP BY  SAIDA_WMS.PEDIDO,  SAIDA_WMS.COD_PROD,  SAIDA_WMS.LOTE, "
-                                               " SAIDA_WMS.VOLUME, SAIDA_WMS.USUARIO, TBPRODUTO.PESO"),
-                            QStringLiteral("SAIDA_WMS.PEDIDO"), BancoWms);
+            const bool lidos = ExecutaConsulta(
+                itens, QStringLiteral("SAIDA_WMS LEFT JOIN TBPRODUTO ON SAIDA_WMS.COD_PROD = TBPRODUTO.CDPRODUTO"),
+                QStringLiteral("SAIDA_WMS.PEDIDO,  SAIDA_WMS.COD_PROD,  ISNULL(SAIDA_WMS.LOTE,'ND') LOTE, "
+                               " SUM(ISNULL(SAIDA_WMS.QUANTIDADE_E,0)) AS QUANTIDADE_E,  SAIDA_WMS.VOLUME AS VOLUME,"
+                               " MAX(SAIDA_WMS.DTFAB)    AS DTFAB,  MAX(SAIDA_WMS.DTVENCTO) AS DTVENCTO, "
+                               " SAIDA_WMS.USUARIO, ISNULL(TBPRODUTO.PESO,0) PESO"),
+                QStringLiteral("SAIDA_WMS.PEDIDO = ") + padrao +
+                    QStringLiteral(" GROUP BY  SAIDA_WMS.PEDIDO,  SAIDA_WMS.COD_PROD,  SAIDA_WMS.LOTE, "
+                                   " SAIDA_WMS.VOLUME, SAIDA_WMS.USUARIO, TBPRODUTO.PESO"),
+                QStringLiteral("SAIDA_WMS.PEDIDO"), BancoWms);
             if (lidos && !itens.eof()) {
                 const qint32 usuario = usuarioErp(etapa, itens, n);
                 etapa.inicia(ambos);
@@ -140,12 +141,15 @@ bool GravaAmbrelWmsSaiRet() {
                         etapa.exigeConsulta();
                         if (!consulta.eof()) {
                             // Inside the open transaction: the items written just before count.
-                            const qint32 item = inteiro32(ProximoCodigo(QStringLiteral("EST_WMS_SAI_RET"), QStringLiteral("CD_IT"),
+                            const qint32 item = inteiro32(ProximoCodigo(QStringLiteral("EST_WMS_SAI_RET"),
+                                                                        QStringLiteral("CD_IT"),
                                                                         QStringLiteral("CD_PED_WMS = ") + numero, BancoErp));
-                            g.CamposGravacao = {QStringLiteral("CD_PED_WMS"), QStringLiteral("CD_IT"),     QStringLiteral("CD_PROD"),
-                                                QStringLiteral("LOTE"),       QStringLiteral("QT_PROD"),   QStringLiteral("DT_FABR"),
-                                                QStringLiteral("DT_VENCTO"),  QStringLiteral("QT_EMB"),    QStringLiteral("CD_EMP"),
-                                                QStringLiteral("QT_VOLUME"),  QStringLiteral("DT_CONSD"),  QStringLiteral("CD_USU")};
+                            g.CamposGravacao = {QStringLiteral("CD_PED_WMS"), QStringLiteral("CD_IT"),
+                                                QStringLiteral("CD_PROD"),    QStringLiteral("LOTE"),
+                                                QStringLiteral("QT_PROD"),    QStringLiteral("DT_FABR"),
+                                                QStringLiteral("DT_VENCTO"),  QStringLiteral("QT_EMB"),
+                                                QStringLiteral("CD_EMP"),     QStringLiteral("QT_VOLUME"),
+                                                QStringLiteral("DT_CONSD"),   QStringLiteral("CD_USU")};
                             g.ValoresGravacao = {numero,
                                                  QString::number(item),
                                                  produto,
@@ -160,7 +164,8 @@ bool GravaAmbrelWmsSaiRet() {
                                                      : CampoNumeroSql(itens.campo(QStringLiteral("VOLUME"))),
                                                  QStringLiteral("GETDATE()"),
                                                  QString::number(usuario)};
-                            if (!GravaRegistro(QStringLiteral("EST_WMS_SAI_RET"), g.CamposGravacao, g.ValoresGravacao, false, BancoErp)) {
+                            if (!GravaRegistro(QStringLiteral("EST_WMS_SAI_RET"), g.CamposGravacao, g.ValoresGravacao, false,
+                                               BancoErp)) {
                                 ok = false;
                                 break;
                             }
@@ -171,8 +176,8 @@ bool GravaAmbrelWmsSaiRet() {
                         pesou = true;
                         produtoPesado = produto;
                         const QString peso = NumeroSql(valor(itens.campo(QStringLiteral("PESO"))) / 1000);
-                        if (!AlteraRegistro(QStringLiteral("EST_PROD"), {QStringLiteral("PESO_PROD_VD_LIQ"), QStringLiteral("PESO_PROD_VD")},
-                                            {peso, peso},
+                        if (!AlteraRegistro(QStringLiteral("EST_PROD"),
+                                            {QStringLiteral("PESO_PROD_VD_LIQ"), QStringLiteral("PESO_PROD_VD")}, {peso, peso},
                                             QStringLiteral("CD_EMP=") + QString::number(g.CodigoEmpresa) +
                                                 QStringLiteral(" AND CD_PROD=") + produto,
                                             false, BancoErp)) {
@@ -184,14 +189,16 @@ bool GravaAmbrelWmsSaiRet() {
                 etapa.item(QString());
                 if (ok) {
                     CedeVez();
-                    const double totalErp = total(etapa, QStringLiteral("EST_WMS_SAI_RET"), QStringLiteral("ISNULL(SUM(QT_PROD),0) QTD"),
+                    const double totalErp = total(etapa, QStringLiteral("EST_WMS_SAI_RET"),
+                                                  QStringLiteral("ISNULL(SUM(QT_PROD),0) QTD"),
                                                   QStringLiteral("QT_PROD>0 AND CD_PED_WMS=") + numero, BancoErp);
-                    const double totalWms = total(etapa, QStringLiteral("SAIDA_WMS"), QStringLiteral("ISNULL(SUM(QUANTIDADE_E),0) QTD"),
+                    const double totalWms = total(etapa, QStringLiteral("SAIDA_WMS"),
+                                                  QStringLiteral("ISNULL(SUM(QUANTIDADE_E),0) QTD"),
                                                   QStringLiteral("QUANTIDADE_E > 0 AND PEDIDO=") + padrao, BancoWms);
                     // ERP first: a death between the commits leaves the order queued with its rows
                     // committed, and the already-captured check writes nothing twice.
-                    const bool excluiu =
-                        ExcluiRegistro(QStringLiteral("SAIDA_WMS_PEND"), QStringLiteral("PEDIDO = ") + padrao, false, BancoWms);
+                    const bool excluiu = ExcluiRegistro(QStringLiteral("SAIDA_WMS_PEND"), QStringLiteral("PEDIDO = ") + padrao,
+                                                        false, BancoWms);
                     const QString exclusao = g.UltimoSQL;
                     if (excluiu)
                         etapa.confirma(ambos);
@@ -199,7 +206,8 @@ bool GravaAmbrelWmsSaiRet() {
                         etapa.desfaz(ambos);
                     if (!(totalErp + totalWms > 0) || totalErp != totalWms)
                         RegistraErroEtapa(QStringLiteral("SAIDA_WMS=>EST_WMS_SAI_RET"),
-                                          QStringLiteral("Quantidade de produtos invalida entre o WMS e o Ambrel pedido  ") + pedidoWms(n),
+                                          QStringLiteral("Quantidade de produtos invalida entre o WMS e o Ambrel pedido  ") +
+                                              pedidoWms(n),
                                           exclusao);
                 } else {
                     etapa.desfaz(ambos);

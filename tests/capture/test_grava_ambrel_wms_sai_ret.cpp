@@ -24,14 +24,13 @@ protected:
         executaErp("INSERT INTO GLB_USU(CD_USU, NM_USU) VALUES (7, 'JOAO');");
     }
     // An audit time `segundos` before the server's now, as an SQL literal.
-    QString antes(int segundos) const {
-        return "'" + servidor.addSecs(-segundos).toString("yyyy-MM-dd HH:mm:ss") + "'";
-    }
+    QString antes(int segundos) const { return "'" + servidor.addSecs(-segundos).toString("yyyy-MM-dd HH:mm:ss") + "'"; }
     void conhecido(qint64 pedido) { executaErp(QString("INSERT INTO EST_WMS_SAI(CD_PED_WMS) VALUES (%1)").arg(pedido)); }
     // ERP products of company 1, their weights unknown, and the WMS dictionary's weights in grams.
     void produtos(const QList<int>& codigos, double peso = 1500) {
         for (int p : codigos) {
-            executaErp(QString("INSERT INTO EST_PROD(CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD) VALUES (1, %1, 9, 9)").arg(p));
+            executaErp(
+                QString("INSERT INTO EST_PROD(CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD) VALUES (1, %1, 9, 9)").arg(p));
             executaWms(QString("INSERT INTO TBPRODUTO(CDPRODUTO, PESO) VALUES (%1, %2)").arg(p).arg(peso));
         }
     }
@@ -41,9 +40,7 @@ protected:
     long long capturados(const QString& c = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_SAI_RET", c); }
     bool naFila(qint64 pedido) { return contaLinhas(Tipo::Wms, "SAIDA_WMS_PEND", QString("PEDIDO = %1").arg(pedido)) > 0; }
     QString log() const { return Painel().texto(Saida::TXT_LOG); }
-    QStringList comandosCom(Base b, const QString& trecho) const {
-        return gravador.comandos(b).filter(trecho);
-    }
+    QStringList comandosCom(Base b, const QString& trecho) const { return gravador.comandos(b).filter(trecho); }
 
     QDateTime servidor{QDate(2026, 12, 14), QTime(9, 0, 0)};
     GravadorComandos gravador;
@@ -65,11 +62,13 @@ TEST_F(SeparacaoRessuprimento, SoTomaPedidoComAuditoriaQuietaHaMaisDeTresMinutos
     // An old audit row and a fresh one; no audit at all; audit but no separated rows.
     conhecido(5);
     separado(5, {ItemSeparado{}}, 600);
-    executaWms("INSERT INTO SaidaPendenteAuditoria(CodPedido, DATAHORA) VALUES (5, " + antes(30) + ");"
+    executaWms("INSERT INTO SaidaPendenteAuditoria(CodPedido, DATAHORA) VALUES (5, " + antes(30) +
+               ");"
                "INSERT INTO SAIDA_WMS_PEND(PEDIDO) VALUES (6);"
                "INSERT INTO SAIDA_WMS(PEDIDO, COD_PROD, LOTE, QUANTIDADE_E, USUARIO) VALUES (6, 1, 'L1', 2, 7);"
                "INSERT INTO SAIDA_WMS_PEND(PEDIDO) VALUES (7);"
-               "INSERT INTO SaidaPendenteAuditoria(CodPedido, DATAHORA) VALUES (7, " + antes(600) + ");");
+               "INSERT INTO SaidaPendenteAuditoria(CodPedido, DATAHORA) VALUES (7, " +
+               antes(600) + ");");
     conhecido(6);
     conhecido(7);
 
@@ -127,8 +126,9 @@ TEST_F(SeparacaoRessuprimento, LimiteDoIniEntraComoNumero) {
 TEST_F(SeparacaoRessuprimento, GravaItensPesosEAvisos) {
     conhecido(6001);
     produtos({11, 12, 13});
-    executaErp("INSERT INTO EST_PROD(CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD) VALUES (1, 14, 9, 9),"
-               " (2, 11, 9, 9)");  // 14: not in the WMS dictionary; company 2 left alone
+    executaErp(
+        "INSERT INTO EST_PROD(CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD) VALUES (1, 14, 9, 9),"
+        " (2, 11, 9, 9)");  // 14: not in the WMS dictionary; company 2 left alone
     ItemSeparado semLote{11, "<null>", 4, "<null>", "", "2027-03-01 00:00:00", 57};
     ItemSeparado aspas{12, "L'1 --", 2.5, "1", "2026-01-10 00:00:00", "", 57};
     ItemSeparado volume1{13, " B ", 3, "1"};
@@ -141,8 +141,9 @@ TEST_F(SeparacaoRessuprimento, GravaItensPesosEAvisos) {
     separado(6001, {semLote, aspas, volume1, volume2, semPeso});
 
     EXPECT_TRUE(GravaAmbrelWmsSaiRet());
-    const auto linhas = executaErp("SELECT CD_IT, CD_PROD, LOTE, QT_PROD, DT_FABR, DT_VENCTO, QT_EMB, CD_EMP, QT_VOLUME,"
-                                   " DT_CONSD IS NOT NULL, CD_USU FROM EST_WMS_SAI_RET WHERE CD_PED_WMS = 6001 ORDER BY CD_IT");
+    const auto linhas = executaErp(
+        "SELECT CD_IT, CD_PROD, LOTE, QT_PROD, DT_FABR, DT_VENCTO, QT_EMB, CD_EMP, QT_VOLUME,"
+        " DT_CONSD IS NOT NULL, CD_USU FROM EST_WMS_SAI_RET WHERE CD_PED_WMS = 6001 ORDER BY CD_IT");
     ASSERT_EQ(linhas.size(), 4);
     const QStringList lotes = {"ND", "L'1 --", "B", "C"};
     const QList<int> produtosEsperados = {11, 12, 13, 14};
@@ -165,7 +166,8 @@ TEST_F(SeparacaoRessuprimento, GravaItensPesosEAvisos) {
     EXPECT_TRUE(linhas[1][5].isNull());
     EXPECT_FALSE(naFila(6001)) << "committed despite the totals warning";
 
-    const auto pesos = executaErp("SELECT CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD FROM EST_PROD ORDER BY CD_EMP, CD_PROD");
+    const auto pesos = executaErp(
+        "SELECT CD_EMP, CD_PROD, PESO_PROD_VD_LIQ, PESO_PROD_VD FROM EST_PROD ORDER BY CD_EMP, CD_PROD");
     ASSERT_EQ(pesos.size(), 5);
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(pesos[i][2].toDouble(), 1.5) << pesos[i][1].toInt();
@@ -181,8 +183,9 @@ TEST_F(SeparacaoRessuprimento, GravaItensPesosEAvisos) {
     EXPECT_TRUE(entrada.contains("\r\nUsuário 57 não encontrado no ambrel. Pedido do WMS número: 6001.\r\nÚltima SQL = \r\n"))
         << entrada.toStdString();
     EXPECT_TRUE(entrada.contains("[SAIDA_WMS=>EST_WMS_SAI_RET] - "));
-    EXPECT_TRUE(entrada.contains("\r\nQuantidade de produtos invalida entre o WMS e o Ambrel pedido  0006001\r\n"
-                                 "Última SQL = DELETE FROM SAIDA_WMS_PEND WHERE PEDIDO = '0006001'\r\n"))
+    EXPECT_TRUE(
+        entrada.contains("\r\nQuantidade de produtos invalida entre o WMS e o Ambrel pedido  0006001\r\n"
+                         "Última SQL = DELETE FROM SAIDA_WMS_PEND WHERE PEDIDO = '0006001'\r\n"))
         << entrada.toStdString();
 
     // The WMS is addressed with the padded number; the stand-in's numeric columns would match a
@@ -290,7 +293,10 @@ TEST_F(SeparacaoRessuprimento, InsercaoRecusadaDesfazSoOPedidoCorrente) {
         separado(p, {ItemSeparado{1, "A", 1}, ItemSeparado{2, "A", 1}});
     }
     produtos({1, 2});
-    gravador.recusa(GravadorComandos::comandoQue(Base::Erp, [](const QString& s) { return s.startsWith("Insert Into EST_WMS_SAI_RET(CD_PED_WMS,CD_IT,CD_PROD,LOTE,QT_PROD,DT_FABR,DT_VENCTO,QT_EMB,CD_EMP,QT_VOLUME,DT_CONSD,CD_USU) Values (71,2,"); }));
+    gravador.recusa(GravadorComandos::comandoQue(Base::Erp, [](const QString& s) {
+        return s.startsWith(
+            "Insert Into EST_WMS_SAI_RET(CD_PED_WMS,CD_IT,CD_PROD,LOTE,QT_PROD,DT_FABR,DT_VENCTO,QT_EMB,CD_EMP,QT_VOLUME,DT_CONSD,CD_USU) Values (71,2,");
+    }));
     GravaAmbrelWmsSaiRet();
     EXPECT_EQ(capturados("CD_PED_WMS = 70"), 2);
     EXPECT_EQ(capturados("CD_PED_WMS = 71"), 0);
@@ -303,7 +309,8 @@ TEST_F(SeparacaoRessuprimento, InsercaoRecusadaDesfazSoOPedidoCorrente) {
 TEST_F(SeparacaoRessuprimento, ExclusaoQueFalhaDesfazEAindaAvisa) {
     conhecido(80);
     separado(80, {ItemSeparado{1, "A", 0}});
-    gravador.recusa(GravadorComandos::comandoQue(Base::Wms, [](const QString& s) { return s.startsWith("DELETE FROM SAIDA_WMS_PEND"); }));
+    gravador.recusa(
+        GravadorComandos::comandoQue(Base::Wms, [](const QString& s) { return s.startsWith("DELETE FROM SAIDA_WMS_PEND"); }));
     GravaAmbrelWmsSaiRet();
     EXPECT_EQ(capturados(), 0);
     EXPECT_TRUE(naFila(80));
