@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     os::defineDiretorioPrograma(logs);
     const Resultado pequeno = mede(QStringLiteral("GravaAmbrelWmsSaiRet (1k)"), pedidos / 10, repeticoes);
     const Resultado grande = mede(QStringLiteral("GravaAmbrelWmsSaiRet (10k)"), pedidos, repeticoes);
-    std::printf("%-22s custo por linha 10k / 1k: %.2f\n\n", "GravaAmbrelWmsSaiRet",
-                (grande.passo.parede.mediana / grande.linhas) / (pequeno.passo.parede.mediana / pequeno.linhas));
+    std::printf("%-22s custo por linha 10k / 1k: %.2f (cpu %.2f)\n\n", "GravaAmbrelWmsSaiRet",
+                (grande.passo.parede.mediana / grande.linhas) / (pequeno.passo.parede.mediana / pequeno.linhas),
+                (grande.passo.cpu.mediana / grande.linhas) / (pequeno.passo.cpu.mediana / pequeno.linhas));
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     std::printf("memória de pico: %.1f MB\n", uso.ru_maxrss / 1024.0);
