@@ -22,24 +22,6 @@ QString pedidoWms(qint32 n) {
     return n < 0 ? QLatin1Char('-') + preenchido : preenchido;
 }
 
-// The numeric value of a column: numbers as they come, anything else read as text.
-double valor(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: return double(v.toLongLong());
-    case QMetaType::Double: return v.toDouble();
-    default: return ValorNumerico(v.toString());
-    }
-}
-
-// A number read from the WMS as a 32-bit integer; beyond it, the conversion error.
-qint32 inteiro32(const QVariant& v) {
-    const double arredondado = std::nearbyint(valor(v));
-    if (!(arredondado >= std::numeric_limits<qint32>::min() && arredondado <= std::numeric_limits<qint32>::max()))
-        throw db::ErroBanco(6, QStringLiteral("Vortelo"), QStringLiteral("Overflow"));
-    return qint32(arredondado);
-}
-
 // The bound of "Integrar Pedido Maior que" as SQL, or nothing: only a numeric text above 0
 // bounds, and it is written as the number it reads as, never as the INI text.
 QString limitePedidos() {
@@ -52,7 +34,7 @@ QString limitePedidos() {
 
 // The order's ERP user: the WMS user when GLB_USU has it, else user 1 with a warning.
 qint32 usuarioErp(Etapa& etapa, const db::Recordset& itens, qint32 pedido) {
-    const double usuarioWms = valor(itens.campo(QStringLiteral("USUARIO")));
+    const double usuarioWms = ValorCampo(itens.campo(QStringLiteral("USUARIO")));
     const QVariant achado = BuscaValorCampo(QStringLiteral("GLB_USU"), QStringLiteral("CD_USU"),
                                             QStringLiteral("CD_USU = ") + NumeroSql(usuarioWms), BancoErp);
     etapa.exigeConsulta();
@@ -64,14 +46,14 @@ qint32 usuarioErp(Etapa& etapa, const db::Recordset& itens, qint32 pedido) {
                           QString());
         return 1;
     }
-    return inteiro32(itens.campo(QStringLiteral("USUARIO")));
+    return Inteiro32Campo(itens.campo(QStringLiteral("USUARIO")));
 }
 
 double total(Etapa& etapa, const QString& tabela, const QString& campos, const QString& criterio, int banco) {
     db::Recordset rs;
     ExecutaConsulta(rs, tabela, campos, criterio, QString(), banco);
     etapa.exigeConsulta();
-    return rs.eof() ? 0 : valor(rs.campo(QStringLiteral("QTD")));
+    return rs.eof() ? 0 : ValorCampo(rs.campo(QStringLiteral("QTD")));
 }
 
 }  // namespace
@@ -99,7 +81,7 @@ bool GravaAmbrelWmsSaiRet() {
         db::Recordset consulta;
         for (int posicao = 1; !pedidos.eof(); pedidos.moveProximo(), ++posicao) {
             etapa.registro(posicao);
-            const qint32 n = inteiro32(pedidos.campo(QStringLiteral("PEDIDO")));
+            const qint32 n = Inteiro32Campo(pedidos.campo(QStringLiteral("PEDIDO")));
             const QString numero = QString::number(n);
             const QString padrao = QLatin1Char('\'') + pedidoWms(n) + QLatin1Char('\'');
             // An item query that failed leaves the order queued, as one without items.
@@ -141,7 +123,7 @@ bool GravaAmbrelWmsSaiRet() {
                         etapa.exigeConsulta();
                         if (!consulta.eof()) {
                             // Inside the open transaction: the items written just before count.
-                            const qint32 item = inteiro32(ProximoCodigo(QStringLiteral("EST_WMS_SAI_RET"),
+                            const qint32 item = Inteiro32Campo(ProximoCodigo(QStringLiteral("EST_WMS_SAI_RET"),
                                                                         QStringLiteral("CD_IT"),
                                                                         QStringLiteral("CD_PED_WMS = ") + numero, BancoErp));
                             g.CamposGravacao = {QStringLiteral("CD_PED_WMS"), QStringLiteral("CD_IT"),
@@ -175,7 +157,7 @@ bool GravaAmbrelWmsSaiRet() {
                     if (!pesou || produto != produtoPesado) {
                         pesou = true;
                         produtoPesado = produto;
-                        const QString peso = NumeroSql(valor(itens.campo(QStringLiteral("PESO"))) / 1000);
+                        const QString peso = NumeroSql(ValorCampo(itens.campo(QStringLiteral("PESO"))) / 1000);
                         if (!AlteraRegistro(QStringLiteral("EST_PROD"),
                                             {QStringLiteral("PESO_PROD_VD_LIQ"), QStringLiteral("PESO_PROD_VD")}, {peso, peso},
                                             QStringLiteral("CD_EMP=") + QString::number(g.CodigoEmpresa) +

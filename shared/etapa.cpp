@@ -2,6 +2,7 @@
 #include "shared/estado.h"
 #include "shared/interacao.h"
 #include "shared/painel_principal.h"
+#include "shared/rotinas_sql.h"
 #include "shared/transacao_log.h"
 
 bool Etapa::executa(const std::function<bool()>& corpo) {
@@ -105,6 +106,13 @@ void Etapa::confirmaWmsPrimeiro(Transacao& t) {
     // the rows and the WMS's existence check makes sending them again harmless.
     confirmaLado(t, false);
     confirmaLado(t, true);
+}
+
+void Etapa::procedimentoWms(const QString& sql) {
+    if (!soWms_) soWms_ = &transacao(false, true);
+    inicia(*soWms_);
+    ExecutaComando(sql, BancoWms);
+    confirma(*soWms_);
 }
 
 void Etapa::desfaz(Transacao& t) {

@@ -51,6 +51,8 @@ public:
     void confirma(Transacao& t);   // ERP first, then WMS
     void confirmaWmsPrimeiro(Transacao& t);
     void desfaz(Transacao& t);
+    // A WMS procedure in a WMS-only transaction of its own (the take-over calls of the sendings).
+    void procedimentoWms(const QString& sql);
 
 private:
     struct Desistencia {};
@@ -61,4 +63,5 @@ private:
     int total_ = 0;
     bool usouItem_ = false;
     std::vector<std::unique_ptr<Transacao>> transacoes_;
+    Transacao* soWms_ = nullptr;
 };

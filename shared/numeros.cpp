@@ -1,4 +1,7 @@
 #include "shared/numeros.h"
+#include "platform/db/erro_banco.h"
+#include <cmath>
+#include <limits>
 #include <cmath>
 
 namespace {
@@ -47,11 +50,20 @@ QString NumeroSql(double valor) {
     return t;
 }
 
-QString CampoNumeroSql(const QVariant& v) {
+double ValorCampo(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::LongLong:
-    case QMetaType::Int: return NumeroSql(double(v.toLongLong()));
-    case QMetaType::Double: return NumeroSql(v.toDouble());
-    default: return NumeroSql(ValorNumerico(v.toString()));
+    case QMetaType::Int: return double(v.toLongLong());
+    case QMetaType::Double: return v.toDouble();
+    default: return ValorNumerico(v.toString());
     }
 }
+
+qint32 Inteiro32Campo(const QVariant& v) {
+    const double n = std::nearbyint(ValorCampo(v));
+    if (!(n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()))
+        throw db::ErroBanco(6, QStringLiteral("Vortelo"), QStringLiteral("Overflow"));
+    return qint32(n);
+}
+
+QString CampoNumeroSql(const QVariant& v) { return NumeroSql(ValorCampo(v)); }

@@ -9,6 +9,10 @@ double ValorNumerico(const QString& texto);
 bool EhNumerico(const QString& texto);
 // A number written for SQL: a point as separator, no thousands separator, whatever the locale.
 QString NumeroSql(double valor);
-// A number read from the database, for SQL: whole and real values go straight, without the trip
-// through text (which gives the same value); anything else is read as text.
+// The numeric value of a database value: whole and real values go straight, without the trip through
+// text (which gives the same value); anything else is read as text.
+double ValorCampo(const QVariant& valor);
+// The same as a 32-bit integer, rounded; beyond it, the conversion error 6 ("Overflow").
+qint32 Inteiro32Campo(const QVariant& valor);
+// A number read from the database, for SQL.
 QString CampoNumeroSql(const QVariant& valor);

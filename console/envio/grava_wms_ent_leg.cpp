@@ -110,12 +110,7 @@ bool GravaWmsEntLeg() {
     return etapa.executa([&] {
         auto& g = G();
         auto& painel = Painel();
-        auto& soWms = etapa.transacao(false, true);
-        auto procedimento = [&] {
-            etapa.inicia(soWms);
-            ExecutaComando(QStringLiteral("EXECUTE P_TRANSF_ENT_LEG_ENTRADA"), BancoWms);
-            etapa.confirma(soWms);
-        };
+        const auto procedimento = [&] { etapa.procedimentoWms(QStringLiteral("EXECUTE P_TRANSF_ENT_LEG_ENTRADA")); };
         procedimento();
 
         painel.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));

@@ -25,24 +25,6 @@ const QString Campos = QStringLiteral(
     " EST_WMS_SAI.CD_DEST_ORIG, EST_WMS_SAI.NM_DEST_ORIG, ISNULL(EST_WMS_SAI.CROSSDOCKING,0) AS CROSSDOCKING,"
     " EST_WMS_SAI.DT_PED,isnull(EST_PROD.QT_UNI_RESSUPRIMENTO,1) as QT_UNI_RESSUPRIMENTO");
 
-// The numeric value read; whole and real values straight, without the trip through text.
-double valor(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: return double(v.toLongLong());
-    case QMetaType::Double: return v.toDouble();
-    default: return ValorNumerico(v.toString());
-    }
-}
-
-// The order number as a 32-bit integer, as the order being handled holds it.
-qint32 numeroPedido(const QVariant& v) {
-    const double n = std::round(valor(v));
-    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw db::ErroBanco(6, QStringLiteral("Vortelo"), QStringLiteral("Overflow"));
-    return qint32(n);
-}
-
 QString pedidoSete(qint32 pedido) { return QStringLiteral("%1").arg(pedido, 7, 10, QLatin1Char('0')); }
 
 // An (order, product) pair of SAIDA_LEG.
@@ -78,7 +60,7 @@ QString linhaSaidaLeg(const db::Recordset& rs, const Colunas& c, const QString& 
 QSet<Par> jaEnviados(Etapa& etapa, const db::Recordset& origem, const Colunas& c) {
     QList<qint32> pedidos;
     for (const auto& linha : origem.linhas()) {
-        const qint32 p = numeroPedido(linha.value(c.pedido));
+        const qint32 p = Inteiro32Campo(linha.value(c.pedido));
         if (pedidos.isEmpty() || pedidos.last() != p) pedidos << p;
     }
     QSet<Par> pares;
@@ -89,7 +71,7 @@ QSet<Par> jaEnviados(Etapa& etapa, const db::Recordset& origem, const Colunas& c
         ExecutaConsulta(rs, QStringLiteral("SAIDA_LEG"), QStringLiteral("PEDIDO, COD_PROD"),
                         QStringLiteral("PEDIDO IN (") + lista.join(QLatin1Char(',')) + QLatin1Char(')'), QString(), BancoWms);
         etapa.exigeConsulta();
-        for (; !rs.eof(); rs.moveProximo()) pares.insert({numeroPedido(rs.campo(0)), valor(rs.campo(1))});
+        for (; !rs.eof(); rs.moveProximo()) pares.insert({Inteiro32Campo(rs.campo(0)), ValorCampo(rs.campo(1))});
     }
     return pares;
 }
@@ -101,12 +83,7 @@ bool GravaWmsSaidaLeg() {
     return etapa.executa([&] {
         auto& g = G();
         auto& painel = Painel();
-        auto& soWms = etapa.transacao(false, true);
-        auto procedimento = [&] {
-            etapa.inicia(soWms);
-            ExecutaComando(QStringLiteral("EXECUTE P_TRANSF_SAIDA_LEG_SEPARACAO"), BancoWms);
-            etapa.confirma(soWms);
-        };
+        const auto procedimento = [&] { etapa.procedimentoWms(QStringLiteral("EXECUTE P_TRANSF_SAIDA_LEG_SEPARACAO")); };
         painel.defineProgresso(0, painel.progressoMaximo());
         procedimento();
 
@@ -137,7 +114,7 @@ bool GravaWmsSaidaLeg() {
         QString pedido7, doPedido;
         for (int i = 0; !rs.eof(); ++i, rs.moveProximo()) {
             etapa.registro(i + 1);
-            const qint32 pedido = numeroPedido(rs.campo(c.pedido));
+            const qint32 pedido = Inteiro32Campo(rs.campo(c.pedido));
             if (pedido != pedidoAtual || i == 0) {
                 pedidoAtual = pedido;
                 if (i > 0) listaPedidos += QLatin1Char(',');
@@ -146,8 +123,8 @@ bool GravaWmsSaidaLeg() {
                 doPedido = literaisDoPedido(rs, c);
             }
             const QVariant produto = rs.campo(c.produto);
-            if (!enviados.contains({pedido, valor(produto)})) {
-                enviados.insert({pedido, valor(produto)});
+            if (!enviados.contains({pedido, ValorCampo(produto)})) {
+                enviados.insert({pedido, ValorCampo(produto)});
                 g.ValoresGravacao[i] = linhaSaidaLeg(rs, c, pedido7, CampoNumeroSql(produto), doPedido);
             }
             etapa.avanca();
