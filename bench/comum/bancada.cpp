@@ -1,5 +1,6 @@
 #include "bench/comum/bancada.h"
 #include "platform/os/sistema.h"
+#include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "shared/painel_principal.h"
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace bancada {
 
@@ -169,6 +171,74 @@ Tempo Replay(const Bases& b, const std::vector<GravadorComandos::Traduzido>& com
     if (falhas) falha("replay", qUtf8Printable(QStringLiteral("%1 comandos falharam").arg(falhas)));
     if (ligados) falha("replay", qUtf8Printable(QStringLiteral("%1 comandos tinham valores ligados, que o registro não traz").arg(ligados)));
     return t;
+}
+
+
+ResultadoEtapa MedeEtapa(const QString& rotulo, const EtapaMedida& e, int pedidos, int repeticoes) {
+    ResultadoEtapa r;
+    std::vector<double> passoParede, passoCpu, replayParede, replayCpu;
+    for (int i = 0; i < repeticoes; ++i) {
+        const Bases b({{QStringLiteral("Outros Parametros"), QStringLiteral("Gerar Log Consulta"), QStringLiteral("0")}});
+        e.semeia(b, pedidos);
+        b.guardaParaReplay();
+        G().CodigoEmpresa = 1;
+        if (e.prepara) e.prepara();
+        ConectaErp();
+        ConectaWms();
+        GravadorComandos gravador;
+        gravador.gravaTraduzidos();
+        Cronometro c;
+        e.executa();
+        const Tempo passo = c.decorrido();
+        G().ConexaoERP().fecha();
+        G().ConexaoWMS().fecha();
+        const Tempo replay = Replay(b, gravador.traduzidos());
+        r.linhas = b.contaLinhas(e.base, e.tabela);
+        r.comandos = gravador.traduzidos().size();
+        if (e.confere && !e.confere(b, pedidos, r.linhas)) {
+            std::fprintf(stderr, "%s não terminou o trabalho: %lld linhas\n", qUtf8Printable(e.nome), r.linhas);
+            std::exit(1);
+        }
+        passoParede.push_back(passo.parede);
+        passoCpu.push_back(passo.cpu);
+        replayParede.push_back(replay.parede);
+        replayCpu.push_back(replay.cpu);
+    }
+    r.passo = {Resume(passoParede), Resume(passoCpu)};
+    r.replay = {Resume(replayParede), Resume(replayCpu)};
+    const double passo = r.passo.parede.mediana, replay = r.replay.parede.mediana;
+    std::printf("%-28s %6lld linhas  passo %8.1f ms (cpu %8.1f)  replay %7.1f ms (cpu %7.1f)  razão %5.2f  razão cpu %5.2f"
+                "  %7.0f linhas/s  %6.1f us/linha  (%zu comandos)\n",
+                qUtf8Printable(rotulo), r.linhas, passo, r.passo.cpu.mediana, replay, r.replay.cpu.mediana, passo / replay,
+                r.passo.cpu.mediana / r.replay.cpu.mediana, r.linhas / (passo / 1000), passo * 1000 / r.linhas, r.comandos);
+    std::printf("%-28s faixa: passo %.1f..%.1f ms (cpu %.1f..%.1f), replay %.1f..%.1f ms (cpu %.1f..%.1f)\n", "",
+                r.passo.parede.minimo, r.passo.parede.maximo, r.passo.cpu.minimo, r.passo.cpu.maximo, r.replay.parede.minimo,
+                r.replay.parede.maximo, r.replay.cpu.minimo, r.replay.cpu.maximo);
+    return r;
+}
+
+void MedeEscala(const EtapaMedida& e, int pedidos, int repeticoes) {
+    const ResultadoEtapa pequeno = MedeEtapa(e.nome + QStringLiteral(" (1k)"), e, pedidos / 10, repeticoes);
+    const ResultadoEtapa grande = MedeEtapa(e.nome + QStringLiteral(" (10k)"), e, pedidos, repeticoes);
+    std::printf("%-22s custo por linha 10k / 1k: %.2f (cpu %.2f)\n\n", qUtf8Printable(e.nome),
+                (grande.passo.parede.mediana / grande.linhas) / (pequeno.passo.parede.mediana / pequeno.linhas),
+                (grande.passo.cpu.mediana / grande.linhas) / (pequeno.passo.cpu.mediana / pequeno.linhas));
+}
+
+Argumentos Inicia(int argc, char** argv) {
+    Argumentos a;
+    if (argc > 1) a.pedidos = std::max(10, std::atoi(argv[1]));
+    if (argc > 2) a.repeticoes = std::max(1, std::atoi(argv[2]));
+    const QString logs = QDir::tempPath() + QStringLiteral("/vortelo-bench");
+    QDir().mkpath(logs);
+    os::defineDiretorioPrograma(logs);
+    return a;
+}
+
+void ImprimeMemoriaDePico() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("memória de pico: %.1f MB\n", uso.ru_maxrss / 1024.0);
 }
 
 }  // namespace bancada

@@ -67,4 +67,34 @@ private:
 // that had bound values (the record holds only its text): a replay that skips work looks cheaper.
 Tempo Replay(const Bases& b, const std::vector<GravadorComandos::Traduzido>& comandos);
 
+
+// One step as the benchmarks measure it: seeded afresh for every run, timed, then its statements
+// replayed; `confere` (optional) stops the benchmark when the step did not finish its work.
+struct EtapaMedida {
+    QString nome;
+    std::function<void()> executa;
+    std::function<void(const Bases&, int pedidos)> semeia;
+    QString tabela;  // what it writes, counted after each run
+    bases::Tipo base;
+    std::function<void()> prepara = {};  // process values the step reads, after the reset
+    std::function<bool(const Bases&, int pedidos, long long linhas)> confere = {};
+};
+struct ResultadoEtapa {
+    long long linhas = 0;
+    size_t comandos = 0;
+    ResumoTempo passo, replay;
+};
+// `repeticoes` runs; prints the medians, the step/replay ratios and the spread under `rotulo`.
+ResultadoEtapa MedeEtapa(const QString& rotulo, const EtapaMedida& e, int pedidos, int repeticoes);
+// At a tenth of the orders and at all of them: the per-row cost must not grow with the size.
+void MedeEscala(const EtapaMedida& e, int pedidos, int repeticoes);
+
+// The command line every benchmark takes, [pedidos=2000] [repetições=5], and the Logs folder.
+struct Argumentos {
+    int pedidos = 2000;
+    int repeticoes = 5;
+};
+Argumentos Inicia(int argc, char** argv);
+void ImprimeMemoriaDePico();
+
 }  // namespace bancada
