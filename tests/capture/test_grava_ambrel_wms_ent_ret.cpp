@@ -4,29 +4,21 @@
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "support/gravador_comandos.h"
-#include "support/teste_rodada.h"
+#include "support/teste_etapa.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 
 using bases::Tipo;
-using Base = GravadorComandos::Base;
 
 namespace {
 
-class RetornoEntradas : public TesteDeRodada {
+class RetornoEntradas : public TesteDeEtapa {
 protected:
-    void SetUp() override {
-        TesteDeRodada::SetUp();
-        Painel().defineTagVisLog("1");
-        conecta();
-        gravador.instala();
-    }
     void conhecido(qint64 pedido) { executaErp(QString("INSERT INTO EST_WMS_ENT(CD_PED_WMS) VALUES (%1)").arg(pedido)); }
     long long capturados(const QString& c = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_ENT_RET", c); }
     long long naFila(const QString& c = {}) { return contaLinhas(Tipo::Wms, "ENT_WMS_PEND", c); }
     static db::ErroBanco recusado() { return db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado"); }
 
-    GravadorComandos gravador;
 };
 
 TEST_F(RetornoEntradas, SemItensNaoAbreTransacao) {

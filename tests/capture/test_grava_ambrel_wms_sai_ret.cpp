@@ -3,24 +3,20 @@
 #include "shared/painel_principal.h"
 #include "support/gravador_comandos.h"
 #include "support/semeadura.h"
-#include "support/teste_rodada.h"
+#include "support/teste_etapa.h"
 #include <optional>
 
 using bases::Tipo;
-using Base = GravadorComandos::Base;
 
 namespace {
 
-class SeparacaoRessuprimento : public TesteDeRodada {
+class SeparacaoRessuprimento : public TesteDeEtapa {
 protected:
     void SetUp() override {
-        TesteDeRodada::SetUp();
-        Painel().defineTagVisLog("1");
+        TesteDeEtapa::SetUp();
         Painel().MascaraPedidoWms = "0000000";
-        conecta();
         // The WMS server's clock, set apart from the workstation's.
         G().ConexaoWMS().defineRelogio([this] { return servidor; });
-        gravador.instala();
         executaErp("INSERT INTO GLB_USU(CD_USU, NM_USU) VALUES (7, 'JOAO');");
     }
     // An audit time `segundos` before the server's now, as an SQL literal.
@@ -43,7 +39,6 @@ protected:
     QStringList comandosCom(Base b, const QString& trecho) const { return gravador.comandos(b).filter(trecho); }
 
     QDateTime servidor{QDate(2026, 12, 14), QTime(9, 0, 0)};
-    GravadorComandos gravador;
 };
 
 TEST_F(SeparacaoRessuprimento, SoTomaPedidoComAuditoriaQuietaHaMaisDeTresMinutosNoRelogioDoServidor) {

@@ -4,31 +4,19 @@
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "support/gravador_comandos.h"
-#include "support/teste_rodada.h"
+#include "support/teste_etapa.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 
 using bases::Tipo;
-using Base = GravadorComandos::Base;
 
 namespace {
 
-class EnvioEntradas : public TesteDeRodada {
+class EnvioEntradas : public TesteDeEtapa {
 protected:
     void SetUp() override {
-        TesteDeRodada::SetUp();
-        Painel().defineTagVisLog("1");
+        TesteDeEtapa::SetUp();
         executaErp(SqlProdutos(10));
-        conecta();
-        gravador.instala();
-    }
-    // What each connection was asked to do: statements, BEGIN, COMMIT and ROLLBACK.
-    QStringList erp() const { return gravador.textos(Base::Erp); }
-    QStringList wms() const { return gravador.textos(Base::Wms); }
-    // Refuses the statements of one connection that `qual` picks.
-    void recusa(Base base, std::function<bool(const QString&)> qual) {
-        gravador.recusa(GravadorComandos::comandoQue(base, std::move(qual)),
-                        db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado"));
     }
     void pedido(PedidoEntrada p) { executaErp(SqlPedidoEntrada(p)); }
     void pedidos(int n, TipoEntrada tipo = TipoEntrada::Fornecedor) {
@@ -48,17 +36,12 @@ protected:
     }
     long long enviados(const QString& criterio = {}) { return contaLinhas(Tipo::Wms, "ENT_LEG", criterio); }
     long long naFila(const QString& criterio = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_ENT_PEND", criterio); }
-    int conta(const QStringList& l, const QString& s) { return int(std::count(l.begin(), l.end(), s)); }
-    int contaContendo(const QStringList& l, const QString& s) {
-        return int(std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.contains(s); }));
-    }
     QString insercao(const QString& pedido7) {
         for (const auto& s : wms())
             if (s.startsWith("Insert Into ENT_LEG") && s.contains("Values (" + pedido7)) return s;
         return {};
     }
 
-    GravadorComandos gravador;
 };
 
 TEST_F(EnvioEntradas, ChavesEscolhemOsTipos) {

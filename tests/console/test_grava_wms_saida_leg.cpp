@@ -4,40 +4,29 @@
 #include "support/gravador_comandos.h"
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
-#include "support/teste_rodada.h"
+#include "support/teste_etapa.h"
 #include <QLocale>
 #include <clocale>
 
 using bases::Tipo;
-using Base = GravadorComandos::Base;
 
 namespace {
 
 const QString Cabeca = "Insert Into SAIDA_LEG(PEDIDO,COD_PROD,QUANTIDADE,ROTA,NR_CLI,NM_CLI,CROSSDOCKING,DT_PEDIDO,EMBALAGEM)  Values ";
 const QString Procedimento = "EXECUTE P_TRANSF_SAIDA_LEG_SEPARACAO";
 
-class EnvioSaidas : public TesteDeRodada {
+class EnvioSaidas : public TesteDeEtapa {
 protected:
     void SetUp() override {
-        TesteDeRodada::SetUp();
-        Painel().defineTagVisLog("1");
+        TesteDeEtapa::SetUp();
         executaErp(SqlProdutos(10));
-        conecta();
         G().LinhasPorInsert = 1000;
-        gravador.instala();
     }
-    QStringList erp() const { return gravador.textos(Base::Erp); }
-    QStringList wms() const { return gravador.textos(Base::Wms); }
     QStringList insercoes() const {
         QStringList r;
         for (const auto& s : wms())
             if (s.startsWith("Insert Into SAIDA_LEG")) r << s;
         return r;
-    }
-    void recusa(Base base, std::function<bool(const QString&)> qual, int vez = 0) {
-        auto vezes = std::make_shared<int>(0);
-        gravador.recusa(GravadorComandos::comandoQue(base, [=](const QString& s) { return qual(s) && (*vezes)++ == vez; }),
-                        db::ErroBanco(db::erro::Integridade, db::OrigemProvedor, "recusado"));
     }
     // Orders `primeiro`, `primeiro`+1, ... with the given item counts, products 1, 2, ...
     void pedidos(qint64 primeiro, const QList<int>& itens, qint32 deposito = 1) {
@@ -54,10 +43,6 @@ protected:
     }
     long long enviados(const QString& criterio = {}) { return contaLinhas(Tipo::Wms, "SAIDA_LEG", criterio); }
     long long naFila(const QString& criterio = {}) { return contaLinhas(Tipo::Erp, "EST_WMS_SAI_PEND", criterio); }
-    static int conta(const QStringList& l, const QString& s) { return int(std::count(l.begin(), l.end(), s)); }
-    static int contaComecando(const QStringList& l, const QString& s) {
-        return int(std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.startsWith(s); }));
-    }
     // Nothing sent, nothing dequeued, nothing left open, and no log entry.
     void nadaMudou(long long fila, const std::string& caso) {
         EXPECT_EQ(enviados(), 0) << caso;
@@ -67,7 +52,6 @@ protected:
         EXPECT_FALSE(G().ConexaoWMS().emTransacao()) << caso;
     }
 
-    GravadorComandos gravador;
 };
 
 TEST_F(EnvioSaidas, FilaVaziaSoChamaOProcedimento) {
