@@ -56,6 +56,72 @@ double total(Etapa& etapa, const QString& tabela, const QString& campos, const Q
     return rs.eof() ? 0 : ValorCampo(rs.campo(QStringLiteral("QTD")));
 }
 
+// The order's items not captured yet into EST_WMS_SAI_RET (when the ERP knows the order) and each
+// product's weights, inside the order's open transaction. False when a write was refused.
+bool gravaItens(Etapa& etapa, db::Recordset& itens, const QString& numero, qint32 usuario) {
+    auto& g = G();
+    db::Recordset consulta;
+    QString produtoPesado;
+    const int quantos = itens.contagem();
+    for (int i = 1; !itens.eof(); itens.moveProximo(), ++i) {
+        etapa.item(QStringLiteral("Pedido: %1 Lendo produto.: %2 de %3").arg(numero).arg(i).arg(quantos));
+        Painel().defineTexto(Saida::LBL_NR_REGISTRO, QStringLiteral("Processando registro.: %1 de %2").arg(i).arg(quantos));
+        CedeVez();
+        const QString produto = CampoNumeroSql(itens.campo(QStringLiteral("COD_PROD")));
+        const QString lote = TextoSql(itens.texto(QStringLiteral("LOTE")).trimmed());
+
+        ExecutaConsulta(consulta, QStringLiteral("EST_WMS_SAI_RET"), QStringLiteral("CD_IT"),
+                        QStringLiteral("CD_PED_WMS =") + numero + QStringLiteral(" AND CD_PROD = ") + produto +
+                            QStringLiteral(" AND LOTE = ") + lote,
+                        QString(), BancoErp);
+        etapa.exigeConsulta();
+        const bool capturado = !consulta.eof();
+        bool conhecido = false;
+        if (!capturado) {
+            CedeVez();
+            ExecutaConsulta(consulta, QStringLiteral("EST_WMS_SAI"), QStringLiteral("CD_PED_WMS"),
+                            QStringLiteral("CD_PED_WMS =") + numero, QString(), BancoErp);
+            etapa.exigeConsulta();
+            conhecido = !consulta.eof();
+        }
+        if (conhecido) {
+            // Inside the open transaction: the items written just before count.
+            const qint32 item = Inteiro32Campo(
+                ProximoCodigo(QStringLiteral("EST_WMS_SAI_RET"), QStringLiteral("CD_IT"), QStringLiteral("CD_PED_WMS = ") + numero, BancoErp));
+            g.CamposGravacao = {QStringLiteral("CD_PED_WMS"), QStringLiteral("CD_IT"),     QStringLiteral("CD_PROD"),
+                                QStringLiteral("LOTE"),       QStringLiteral("QT_PROD"),   QStringLiteral("DT_FABR"),
+                                QStringLiteral("DT_VENCTO"),  QStringLiteral("QT_EMB"),    QStringLiteral("CD_EMP"),
+                                QStringLiteral("QT_VOLUME"),  QStringLiteral("DT_CONSD"),  QStringLiteral("CD_USU")};
+            g.ValoresGravacao = {numero,
+                                 QString::number(item),
+                                 produto,
+                                 lote,
+                                 CampoNumeroSql(itens.campo(QStringLiteral("QUANTIDADE_E"))),
+                                 DataSQL(itens.campo(QStringLiteral("DTFAB"))),
+                                 DataSQL(itens.campo(QStringLiteral("DTVENCTO"))),
+                                 QStringLiteral("1"),
+                                 QString::number(g.CodigoEmpresa),
+                                 itens.nulo(QStringLiteral("VOLUME")) ? QStringLiteral("1")
+                                                                      : CampoNumeroSql(itens.campo(QStringLiteral("VOLUME"))),
+                                 QStringLiteral("GETDATE()"),
+                                 QString::number(usuario)};
+            if (!GravaRegistro(QStringLiteral("EST_WMS_SAI_RET"), g.CamposGravacao, g.ValoresGravacao, false, BancoErp))
+                return false;
+        }
+        // The weights again at every capture, once per product of the order.
+        if (i == 1 || produto != produtoPesado) {
+            produtoPesado = produto;
+            const QString peso = NumeroSql(ValorCampo(itens.campo(QStringLiteral("PESO"))) / 1000);
+            if (!AlteraRegistro(QStringLiteral("EST_PROD"), {QStringLiteral("PESO_PROD_VD_LIQ"), QStringLiteral("PESO_PROD_VD")},
+                                {peso, peso},
+                                QStringLiteral("CD_EMP=") + QString::number(g.CodigoEmpresa) + QStringLiteral(" AND CD_PROD=") + produto,
+                                false, BancoErp))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GravaAmbrelWmsSaiRet() {
@@ -78,7 +144,6 @@ bool GravaAmbrelWmsSaiRet() {
         etapa.processando(QStringLiteral("Capturando retorno de ressuprimentos no WMS..."), quantos);
         auto& ambos = etapa.transacao(true, true);
         auto& itens = g.RecordsetCompartilhado;
-        db::Recordset consulta;
         for (int posicao = 1; !pedidos.eof(); pedidos.moveProximo(), ++posicao) {
             etapa.registro(posicao);
             const qint32 n = Inteiro32Campo(pedidos.campo(QStringLiteral("PEDIDO")));
@@ -99,75 +164,7 @@ bool GravaAmbrelWmsSaiRet() {
                 const qint32 usuario = usuarioErp(etapa, itens, n);
                 etapa.inicia(ambos);
                 etapa.item(QStringLiteral("0"));
-                bool ok = true;
-                QString produtoPesado;
-                bool pesou = false;
-                const int quantosItens = itens.contagem();
-                for (int i = 1; !itens.eof(); itens.moveProximo(), ++i) {
-                    etapa.item(QStringLiteral("Pedido: %1 Lendo produto.: %2 de %3").arg(numero).arg(i).arg(quantosItens));
-                    Painel().defineTexto(Saida::LBL_NR_REGISTRO,
-                                         QStringLiteral("Processando registro.: %1 de %2").arg(i).arg(quantosItens));
-                    CedeVez();
-                    const QString produto = CampoNumeroSql(itens.campo(QStringLiteral("COD_PROD")));
-                    const QString lote = TextoSql(itens.texto(QStringLiteral("LOTE")).trimmed());
-
-                    ExecutaConsulta(consulta, QStringLiteral("EST_WMS_SAI_RET"), QStringLiteral("CD_IT"),
-                                    QStringLiteral("CD_PED_WMS =") + numero + QStringLiteral(" AND CD_PROD = ") + produto +
-                                        QStringLiteral(" AND LOTE = ") + lote,
-                                    QString(), BancoErp);
-                    etapa.exigeConsulta();
-                    if (consulta.eof()) {
-                        CedeVez();
-                        ExecutaConsulta(consulta, QStringLiteral("EST_WMS_SAI"), QStringLiteral("CD_PED_WMS"),
-                                        QStringLiteral("CD_PED_WMS =") + numero, QString(), BancoErp);
-                        etapa.exigeConsulta();
-                        if (!consulta.eof()) {
-                            // Inside the open transaction: the items written just before count.
-                            const qint32 item = Inteiro32Campo(ProximoCodigo(QStringLiteral("EST_WMS_SAI_RET"),
-                                                                        QStringLiteral("CD_IT"),
-                                                                        QStringLiteral("CD_PED_WMS = ") + numero, BancoErp));
-                            g.CamposGravacao = {QStringLiteral("CD_PED_WMS"), QStringLiteral("CD_IT"),
-                                                QStringLiteral("CD_PROD"),    QStringLiteral("LOTE"),
-                                                QStringLiteral("QT_PROD"),    QStringLiteral("DT_FABR"),
-                                                QStringLiteral("DT_VENCTO"),  QStringLiteral("QT_EMB"),
-                                                QStringLiteral("CD_EMP"),     QStringLiteral("QT_VOLUME"),
-                                                QStringLiteral("DT_CONSD"),   QStringLiteral("CD_USU")};
-                            g.ValoresGravacao = {numero,
-                                                 QString::number(item),
-                                                 produto,
-                                                 lote,
-                                                 CampoNumeroSql(itens.campo(QStringLiteral("QUANTIDADE_E"))),
-                                                 DataSQL(itens.campo(QStringLiteral("DTFAB"))),
-                                                 DataSQL(itens.campo(QStringLiteral("DTVENCTO"))),
-                                                 QStringLiteral("1"),
-                                                 QString::number(g.CodigoEmpresa),
-                                                 itens.nulo(QStringLiteral("VOLUME"))
-                                                     ? QStringLiteral("1")
-                                                     : CampoNumeroSql(itens.campo(QStringLiteral("VOLUME"))),
-                                                 QStringLiteral("GETDATE()"),
-                                                 QString::number(usuario)};
-                            if (!GravaRegistro(QStringLiteral("EST_WMS_SAI_RET"), g.CamposGravacao, g.ValoresGravacao, false,
-                                               BancoErp)) {
-                                ok = false;
-                                break;
-                            }
-                        }
-                    }
-                    // The weights again at every capture, once per product of the order.
-                    if (!pesou || produto != produtoPesado) {
-                        pesou = true;
-                        produtoPesado = produto;
-                        const QString peso = NumeroSql(ValorCampo(itens.campo(QStringLiteral("PESO"))) / 1000);
-                        if (!AlteraRegistro(QStringLiteral("EST_PROD"),
-                                            {QStringLiteral("PESO_PROD_VD_LIQ"), QStringLiteral("PESO_PROD_VD")}, {peso, peso},
-                                            QStringLiteral("CD_EMP=") + QString::number(g.CodigoEmpresa) +
-                                                QStringLiteral(" AND CD_PROD=") + produto,
-                                            false, BancoErp)) {
-                            ok = false;
-                            break;
-                        }
-                    }
-                }
+                const bool ok = gravaItens(etapa, itens, numero, usuario);
                 etapa.item(QString());
                 if (ok) {
                     CedeVez();
