@@ -1,6 +1,7 @@
 #include "console/consolidacao.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
+#include "console/envio/grava_ambrel_produtos.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
 #include "shared/painel_principal.h"
@@ -17,6 +18,7 @@ namespace {
 
 EtapasConsolidacao etapasProntas() {
     EtapasConsolidacao e;
+    e.GravaAmbrelProdutos = [] { GravaAmbrelProdutos(); };
     e.GravaWmsEntLeg = [] { GravaWmsEntLeg(); };
     e.GravaWmsSaidaLeg = [] { GravaWmsSaidaLeg(); };
     e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };

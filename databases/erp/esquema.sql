@@ -153,6 +153,12 @@ CREATE TABLE EST_PROD_CD_BARRA (
 -- A typed barcode is looked up across products.
 CREATE INDEX IX_EST_PROD_CD_BARRA_CD_BARRA ON EST_PROD_CD_BARRA (CD_BARRA);
 
+-- Manufacturers of the products (EST_PROD.CD_FABRIC); the product sending sends their names.
+CREATE TABLE EST_PROD_FABRIC (
+    CD_FABRIC INTEGER PRIMARY KEY,
+    NM_FABRIC TEXT DEFAULT ''
+);
+
 -- Products the ERP wants sent to the WMS dictionary.
 CREATE TABLE EST_PROD_CD_BARRA_WMS_ENVIO (
     CD_EMP  INTEGER NOT NULL,

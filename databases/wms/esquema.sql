@@ -28,6 +28,18 @@ CREATE TABLE TBPRODUTO (
     VALIDADEMINIMASAIDA   INTEGER
 );
 
+-- Barcodes of the WMS products. CDEAN is the sending's own key (greatest plus one); a barcode is
+-- looked up across products by NMEAN.
+CREATE TABLE TBPRODUTOEAN (
+    CDEAN     INTEGER PRIMARY KEY,
+    CDPRODUTO INTEGER,
+    NMEAN     TEXT,
+    PRINCIPAL INTEGER DEFAULT 0,
+    QTEAN     NUMERIC DEFAULT 1
+);
+CREATE INDEX IX_TBPRODUTOEAN_NMEAN ON TBPRODUTOEAN (NMEAN);
+CREATE INDEX IX_TBPRODUTOEAN_CDPRODUTO ON TBPRODUTOEAN (CDPRODUTO);
+
 -- Inbound ---------------------------------------------------------------------------------
 -- Order numbers are numeric throughout: the ERP side writes them as bare padded numerals
 -- (0000123), looks them up as '123' and deletes them as '0000123', all meaning order 123.

@@ -1,6 +1,7 @@
 #include "support/tabela_seguranca.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
+#include "console/envio/grava_ambrel_produtos.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
 #include "support/semeadura.h"
@@ -342,10 +343,114 @@ Linha separacaoRessuprimento() {
 }
 
 
+// Queued products 6001..6030 (numbers of their own): 6001..6024 new with two barcodes each
+// (manufacturer 601, which the WMS has, or 602, which it lacks; 6010's second barcode with blanks
+// around it); 6025 already in the WMS with its first barcode, as a death after the WMS commit leaves
+// it; 6026 without a sendable barcode and 6027 without a manufacturer in the ERP (both stay
+// queued); 6028's barcode held by 6029 (not queued) in the WMS; 6030's manufacturer and barcode with quotes.
+const Semente& produtos() {
+    static const Semente s{
+        "produtos",
+        [] {
+            QString erp = "INSERT INTO EST_PROD_FABRIC(CD_FABRIC, NM_FABRIC) VALUES (601, 'FIXA'), (602, ' TINTAS '), (603, 'D''ÁVILA');";
+            for (int p = 6001; p <= 6030; ++p) {
+                const int fabricante = p == 6027 ? 699 : p == 6030 ? 603 : 601 + p % 2;
+                erp += QString("INSERT INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD, CD_FABRIC) VALUES (1, %1, 'PRODUTO %1', %2);")
+                           .arg(p)
+                           .arg(fabricante);
+                if (p != 6029) erp += QString("INSERT INTO EST_PROD_CD_BARRA_WMS_ENVIO(CD_EMP, CD_PROD) VALUES (1, %1);").arg(p);
+                const QString raiz = "789" + QString::number(p);
+                QStringList barras;
+                if (p <= 6025) barras = {raiz + "001", p == 6010 ? " " + raiz + "002 " : raiz + "002"};
+                if (p == 6026 || p == 6027 || p == 6028) barras = {raiz + "001"};
+                if (p == 6030) barras = {"78'9--6030"};
+                for (const auto& b : barras)
+                    erp += QString("INSERT INTO EST_PROD_CD_BARRA(CD_EMP, CD_PROD, CD_BARRA, NAO_ENVIA_WMS) VALUES (1, %1, '%2', %3);")
+                               .arg(p)
+                               .arg(QString(b).replace("'", "''"))
+                               .arg(p == 6026 ? "1" : "NULL");
+            }
+            return erp;
+        },
+        [] {
+            return QString("INSERT INTO TBFABRICANTE(CDFABRICANTE, NMFABRICANTE) VALUES (601, 'FIXA');"
+                           "INSERT INTO TBPRODUTO(CDPRODUTO, CDFABRICANTE, NMPRODUTO) VALUES (6025, 601, 'PRODUTO 6025'), (6029, 601, 'OUTRO');"
+                           "INSERT INTO TBPRODUTOEAN(CDEAN, CDPRODUTO, NMEAN) VALUES (6001, 6025, '7896025001'), (6002, 6029, '7896028001');");
+        },
+    };
+    return s;
+}
+
+Linha envioProdutos() {
+    const QString daSemente = QStringLiteral(" BETWEEN 6001 AND 6030");
+    return {
+        "GravaAmbrelProdutos",
+        [] { GravaAmbrelProdutos(); },
+        &produtos(),
+        {
+            {"código de barras semeado que sumiu do WMS",
+             "SELECT 'código ' || S.NMEAN FROM wms_semeado.TBPRODUTOEAN S WHERE NOT EXISTS (SELECT 1 FROM wms.TBPRODUTOEAN W "
+             "WHERE W.CDEAN = S.CDEAN AND W.CDPRODUTO = S.CDPRODUTO AND W.NMEAN = S.NMEAN)"},
+            {"código de barras no WMS sem o do produto no ERP",
+             "SELECT 'produto ' || W.CDPRODUTO || ', código ' || W.NMEAN FROM wms.TBPRODUTOEAN W "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms_semeado.TBPRODUTOEAN S WHERE S.CDEAN = W.CDEAN) "
+             "AND NOT EXISTS (SELECT 1 FROM semeado.EST_PROD_CD_BARRA B WHERE B.CD_PROD = W.CDPRODUTO AND TRIM(B.CD_BARRA) = W.NMEAN)"},
+        },
+        {
+            {"produto duas vezes no WMS",
+             "SELECT 'produto ' || CDPRODUTO FROM wms.TBPRODUTO GROUP BY CDPRODUTO HAVING COUNT(*) > 1"},
+            {"NMEAN duas vezes no WMS", "SELECT 'código ' || NMEAN FROM wms.TBPRODUTOEAN GROUP BY NMEAN HAVING COUNT(*) > 1"},
+            {"fabricante duas vezes no WMS",
+             "SELECT 'fabricante ' || CDFABRICANTE FROM wms.TBFABRICANTE GROUP BY CDFABRICANTE HAVING COUNT(*) > 1"},
+        },
+        {
+            // A queued product with a sendable barcode and a known manufacturer leaves the queue
+            // only when the WMS has it and every such barcode (of whichever product).
+            {"produto fora da fila que o WMS não tem por inteiro",
+             "SELECT DISTINCT 'produto ' || Q.CD_PROD || ', código ' || B.CD_BARRA FROM semeado.EST_PROD_CD_BARRA_WMS_ENVIO Q "
+             "JOIN semeado.EST_PROD P ON P.CD_EMP = Q.CD_EMP AND P.CD_PROD = Q.CD_PROD "
+             "JOIN semeado.EST_PROD_CD_BARRA B ON B.CD_EMP = P.CD_EMP AND B.CD_PROD = P.CD_PROD AND IFNULL(B.NAO_ENVIA_WMS, 0) = 0 "
+             "JOIN semeado.EST_PROD_FABRIC F ON F.CD_FABRIC = P.CD_FABRIC "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_PROD_CD_BARRA_WMS_ENVIO A WHERE A.CD_EMP = Q.CD_EMP AND A.CD_PROD = Q.CD_PROD) "
+             "AND (NOT EXISTS (SELECT 1 FROM wms.TBPRODUTO W WHERE W.CDPRODUTO = Q.CD_PROD) "
+             "OR NOT EXISTS (SELECT 1 FROM wms.TBPRODUTOEAN E WHERE E.NMEAN = TRIM(B.CD_BARRA)))"},
+            {"produto na fila sem ter sido semeado nela",
+             "SELECT 'produto ' || CD_PROD FROM EST_PROD_CD_BARRA_WMS_ENVIO A WHERE NOT EXISTS "
+             "(SELECT 1 FROM semeado.EST_PROD_CD_BARRA_WMS_ENVIO S WHERE S.CD_EMP = A.CD_EMP AND S.CD_PROD = A.CD_PROD)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM wms.TBPRODUTO WHERE CDPRODUTO" + daSemente, 28},
+            {"SELECT COUNT(*) FROM wms.TBPRODUTOEAN WHERE CDPRODUTO" + daSemente, 52},
+            {"SELECT COUNT(*) FROM wms.TBPRODUTOEAN WHERE NMEAN IN ('7896010002', '78''9--6030')", 2},
+            {"SELECT COUNT(*) FROM wms.TBFABRICANTE WHERE CDFABRICANTE IN (601, 602, 603)", 3},
+            {"SELECT COUNT(*) FROM wms.TBFABRICANTE WHERE NMFABRICANTE IN ('TINTAS', 'D''ÁVILA')", 2},
+            {"SELECT COUNT(*) FROM EST_PROD_CD_BARRA_WMS_ENVIO WHERE CD_PROD" + daSemente, 2},
+            {"SELECT SUM(CD_PROD) FROM EST_PROD_CD_BARRA_WMS_ENVIO WHERE CD_PROD" + daSemente, 6026 + 6027},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM wms.TBPRODUTOEAN WHERE NMEAN = '7896025001'"},
+            {Invariante::SemPerda, "UPDATE wms.TBPRODUTOEAN SET NMEAN = '999' WHERE NMEAN = '7896003002'"},
+            {Invariante::SemDuplicados,
+             "CREATE TABLE wms.SEM_CHAVE AS SELECT * FROM wms.TBPRODUTO; DROP TABLE wms.TBPRODUTO;"
+             " ALTER TABLE wms.SEM_CHAVE RENAME TO TBPRODUTO; INSERT INTO wms.TBPRODUTO(CDPRODUTO) VALUES (6001)"},
+            {Invariante::SemDuplicados,
+             "INSERT INTO wms.TBPRODUTOEAN(CDEAN, CDPRODUTO, NMEAN) SELECT CDEAN + 100000, CDPRODUTO, NMEAN FROM wms.TBPRODUTOEAN "
+             "WHERE CDPRODUTO = 6001"},
+            {Invariante::SemDuplicados,
+             "CREATE TABLE wms.SEM_CHAVE AS SELECT * FROM wms.TBFABRICANTE; DROP TABLE wms.TBFABRICANTE;"
+             " ALTER TABLE wms.SEM_CHAVE RENAME TO TBFABRICANTE; INSERT INTO wms.TBFABRICANTE(CDFABRICANTE) VALUES (602)"},
+            {Invariante::FilaComPendentes, "DELETE FROM wms.TBPRODUTO WHERE CDPRODUTO = 6007"},
+            {Invariante::FilaComPendentes, "DELETE FROM wms.TBPRODUTOEAN WHERE NMEAN = '7896010002'"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_PROD_CD_BARRA_WMS_ENVIO(CD_EMP, CD_PROD) VALUES (1, 77)"},
+        },
+    };
+}
+
+
 }  // namespace
 
 const std::vector<Linha>& Linhas() {
-    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento()};
+    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento(), envioProdutos()};
     return linhas;
 }
 
