@@ -29,6 +29,11 @@ contagens() {
   printf '  ERP %-22s %s\n' EST_WMS_SAI_RET "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM EST_WMS_SAI_RET")"
   sqlite3 "$demo/erp.db" "SELECT '  ERP peso do produto ' || CD_PROD || ': ' || IFNULL(PESO_PROD_VD_LIQ, '-') || ' / ' || IFNULL(PESO_PROD_VD, '-')
                           FROM EST_PROD WHERE CD_EMP = 1 AND CD_PROD IN (1001, 1002) ORDER BY CD_PROD"
+  # The product dictionary: the ERP's queue and what the WMS has.
+  printf '  ERP %-22s %s\n' EST_PROD_CD_BARRA_WMS_ENVIO "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM EST_PROD_CD_BARRA_WMS_ENVIO")"
+  for t in TBPRODUTO TBFABRICANTE TBPRODUTOEAN; do
+    printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
+  done
 }
 contagens "Antes da consolidação"
 
@@ -58,6 +63,9 @@ echo "== Retornos no EST_WMS_ENT_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_EMB FROM EST_WMS_ENT_RET ORDER BY CD_PED_WMS, CD_IT"
 echo "== Separações no EST_WMS_SAI_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_VOLUME, DT_FABR, CD_USU FROM EST_WMS_SAI_RET ORDER BY CD_PED_WMS, CD_IT"
+echo "== Códigos de barras no TBPRODUTOEAN (WMS)"
+sqlite3 -header -column "$demo/wms.db" "SELECT E.CDEAN, E.CDPRODUTO, E.NMEAN, P.NMPRODUTO, F.NMFABRICANTE FROM TBPRODUTOEAN E
+  LEFT JOIN TBPRODUTO P ON P.CDPRODUTO = E.CDPRODUTO LEFT JOIN TBFABRICANTE F ON F.CDFABRICANTE = P.CDFABRICANTE ORDER BY E.CDEAN"
 echo "== Horários de consolidação (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT * FROM EST_PROD_WMS_HORARIO"
 echo "== Log de erros das etapas"
