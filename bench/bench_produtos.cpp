@@ -15,7 +15,7 @@ namespace {
 // New queued products of ten manufacturers (new to the WMS too), two new barcodes each: one
 // TBPRODUTO row per product, two TBPRODUTOEAN rows.
 void semeiaProdutos(const bancada::Bases& b, int produtos) {
-    QString erp = QStringLiteral("BEGIN;");
+    QString erp;
     for (int f = 1; f <= 10; ++f)
         erp += QStringLiteral("INSERT INTO EST_PROD_FABRIC(CD_FABRIC, NM_FABRIC) VALUES (%1, 'FABRICANTE D''%1');").arg(f);
     for (int p = 1; p <= produtos; ++p) {
@@ -26,7 +26,7 @@ void semeiaProdutos(const bancada::Bases& b, int produtos) {
                n + QStringLiteral("1'), (1, ") + n + QStringLiteral(", '789") + n + QStringLiteral("2');") +
                QStringLiteral("INSERT INTO EST_PROD_CD_BARRA_WMS_ENVIO(CD_EMP, CD_PROD) VALUES (1, ") + n + QStringLiteral(");");
     }
-    b.semeia(Tipo::Erp, erp + QStringLiteral("COMMIT;"));
+    b.semeia(Tipo::Erp, erp);
 }
 
 }  // namespace
