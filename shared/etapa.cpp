@@ -108,6 +108,18 @@ void Etapa::confirmaWmsPrimeiro(Transacao& t) {
     confirmaLado(t, true);
 }
 
+void Etapa::marcaPonto(Transacao& t, const QString& nome) {
+    if (t.abertaErp) G().ConexaoERP().marcaPonto(nome);
+}
+
+void Etapa::voltaAoPonto(Transacao& t, const QString& nome) {
+    if (t.abertaErp) G().ConexaoERP().voltaAoPonto(nome);
+}
+
+void Etapa::liberaPonto(Transacao& t, const QString& nome) {
+    if (t.abertaErp) G().ConexaoERP().liberaPonto(nome);
+}
+
 void Etapa::procedimentoWms(const QString& sql) {
     if (!soWms_) soWms_ = &transacao(false, true);
     inicia(*soWms_);

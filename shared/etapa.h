@@ -51,6 +51,11 @@ public:
     void confirma(Transacao& t);   // ERP first, then WMS
     void confirmaWmsPrimeiro(Transacao& t);
     void desfaz(Transacao& t);
+    // A savepoint on the ERP side of `t`: what a unit inside the transaction wrote before it gave
+    // up comes out, what the units before it wrote stays for the commit.
+    void marcaPonto(Transacao& t, const QString& nome);
+    void voltaAoPonto(Transacao& t, const QString& nome);
+    void liberaPonto(Transacao& t, const QString& nome);
     // A WMS procedure in a WMS-only transaction of its own (the take-over calls of the sendings).
     void procedimentoWms(const QString& sql);
 

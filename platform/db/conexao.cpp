@@ -212,6 +212,24 @@ void Conexao::desfazTransacao() {
     }
 }
 
+void Conexao::ponto(Driver::Ponto p, const QString& nome) {
+    if (!estaAberta()) {
+        erros_.clear();
+        lanca(erroFechada());
+    }
+    const QString sql = driver_->sqlPonto(p, nome);
+    if (sql.isEmpty()) return;
+    if (!emTransacao_) {
+        erros_.clear();
+        lanca(ErroBanco(erro::SemTransacao, OrigemProvedor, QStringLiteral("No transaction is active.")));
+    }
+    executa(sql);
+}
+
+void Conexao::marcaPonto(const QString& nome) { ponto(Driver::Ponto::Marca, nome); }
+void Conexao::voltaAoPonto(const QString& nome) { ponto(Driver::Ponto::Volta, nome); }
+void Conexao::liberaPonto(const QString& nome) { ponto(Driver::Ponto::Libera, nome); }
+
 void Conexao::falhaNoComando(int n, ErroBanco e) {
     const int alvo = comandos_ + n;
     defineFalha([alvo, e](Operacao op, const QString&, int numero) -> std::optional<ErroBanco> {

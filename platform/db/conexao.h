@@ -37,6 +37,13 @@ public:
     void desfazTransacao();
     bool emTransacao() const { return emTransacao_; }
 
+    // Savepoints inside the open transaction: `voltaAoPonto` undoes what ran since `marcaPonto`
+    // and leaves the transaction open; `liberaPonto` forgets the mark (a no-op on SQL Server).
+    // They run as statements, so the test hooks see and can fail them like any other.
+    void marcaPonto(const QString& nome);
+    void voltaAoPonto(const QString& nome);
+    void liberaPonto(const QString& nome);
+
     int tempoLimite() const { return tempoLimite_; }
     void defineTempoLimite(int segundos) { tempoLimite_ = segundos; }
 
@@ -65,6 +72,7 @@ private:
     [[noreturn]] void lanca(ErroBanco e);
     void verificaFalha(Operacao op, const QString& sql);
     ErroBanco erroFechada() const;
+    void ponto(Driver::Ponto p, const QString& nome);
 
     std::unique_ptr<Driver> driver_;
     ParametrosConexao parametros_;

@@ -7,6 +7,12 @@
 
 namespace db {
 
+// SQLite's savepoint statements (the embedded engine, and an ODBC source that is SQLite).
+inline QString sqlPontoSqlite(int p, const QString& nome) {
+    static const char* const prefixo[] = {"SAVEPOINT ", "ROLLBACK TO ", "RELEASE "};
+    return QString::fromLatin1(prefixo[p]) + nome;
+}
+
 // What the connection string says, already split by Conexao.
 struct ParametrosConexao {
     QString servidor;   // Data Source
@@ -37,6 +43,18 @@ public:
     virtual void iniciaTransacao() = 0;
     virtual void confirmaTransacao() = 0;
     virtual void desfazTransacao() = 0;
+
+    // Savepoints inside the open transaction, as statements of the engine's dialect. The default
+    // is SQL Server's: SAVE TRANSACTION / ROLLBACK TRANSACTION name, and nothing to release.
+    enum class Ponto { Marca, Volta, Libera };
+    virtual QString sqlPonto(Ponto p, const QString& nome) const {
+        switch (p) {
+            case Ponto::Marca: return QStringLiteral("SAVE TRANSACTION ") + nome;
+            case Ponto::Volta: return QStringLiteral("ROLLBACK TRANSACTION ") + nome;
+            case Ponto::Libera: break;
+        }
+        return QString();
+    }
 
     // Sees every statement as it goes to the engine (after translation): benchmarks replay them.
     std::function<void(const QString&)> observador;

@@ -259,6 +259,9 @@ public:
     void iniciaTransacao() override;
     void confirmaTransacao() override;
     void desfazTransacao() override;
+    QString sqlPonto(Ponto p, const QString& nome) const override {
+        return sqlite_ ? sqlPontoSqlite(int(p), nome) : Driver::sqlPonto(p, nome);
+    }
 
 private:
     void libera();
@@ -279,6 +282,7 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool conectado_ = false;
+    bool sqlite_ = false;  // the source speaks SQLite (the test driver), not T-SQL
     QString senha_;
 };
 
@@ -391,6 +395,11 @@ void DriverOdbc::abre(const ParametrosConexao& p) {
         const QString cs = odbc::stringOdbcDoAmbiente(p);
         rc = SQLDriverConnectW(dbc_, nullptr, wide(cs), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!ok(rc)) lancaDe(SQL_HANDLE_DBC, dbc_, rc, QStringLiteral("SQLDriverConnect"));
+        SQLWCHAR nomeSgbd[64] = {};
+        SQLSMALLINT tamanho = 0;
+        sqlite_ = ok(SQLGetInfoW(dbc_, SQL_DBMS_NAME, nomeSgbd, sizeof nomeSgbd, &tamanho)) &&
+                  QString::fromUtf16(reinterpret_cast<const char16_t*>(nomeSgbd))
+                      .contains(QStringLiteral("SQLite"), Qt::CaseInsensitive);
         conectado_ = true;
     } catch (...) {
         libera();

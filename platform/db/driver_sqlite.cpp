@@ -369,6 +369,7 @@ public:
     void iniciaTransacao() override { comandoSimples("BEGIN"); }
     void confirmaTransacao() override;
     void desfazTransacao() override;
+    QString sqlPonto(Ponto p, const QString& nome) const override { return sqlPontoSqlite(int(p), nome); }
 
 private:
     static void fnAviso(sqlite3_context* c, int argc, sqlite3_value** argv);

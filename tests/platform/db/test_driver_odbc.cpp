@@ -344,6 +344,58 @@ TEST_F(OdbcSqlite, TransacaoConfirmaDesfazEVoltaAoAutoCommit) {
     EXPECT_EQ(descreve(c.executa("SELECT id FROM t ORDER BY id")), QStringList({"id", "inteiro:2", "inteiro:3"}));
 }
 
+// A savepoint undoes one product's writes and keeps the transaction and what came before it.
+TEST_F(OdbcSqlite, PontoDeSalvamentoDesfazSoOQueVeioDepoisDele) {
+    QList<QString> servidores{"odbc-teste"};
+    if (criaDriverSqlite()) servidores << "sqlite";
+    for (const QString& servidor : servidores) {
+        SCOPED_TRACE(servidor.toStdString());
+        {
+            Conexao c;
+            c.abre(stringConexao(servidor, arquivo(servidor + "-ponto.db")));
+            QStringList vistos;
+            c.defineObservador([&](const QString& sql) { vistos << sql; });
+            c.executa("CREATE TABLE t (id INTEGER PRIMARY KEY)");
+            EXPECT_THROW(c.marcaPonto("P1"), ErroBanco) << "a savepoint needs an open transaction";
+            c.iniciaTransacao();
+            c.executa("INSERT INTO t VALUES (1)");
+            c.marcaPonto("P1");
+            c.executa("INSERT INTO t VALUES (2)");
+            c.voltaAoPonto("P1");
+            c.liberaPonto("P1");
+            EXPECT_TRUE(c.emTransacao());
+            c.executa("INSERT INTO t VALUES (3)");
+            c.marcaPonto("P2");
+            c.executa("INSERT INTO t VALUES (4)");
+            c.liberaPonto("P2");
+            c.confirmaTransacao();
+            EXPECT_TRUE(vistos.contains("SAVEPOINT P1"));
+            EXPECT_TRUE(vistos.contains("ROLLBACK TO P1"));
+            EXPECT_TRUE(vistos.contains("RELEASE P2"));
+        }
+        Conexao c;
+        c.abre(stringConexao(servidor, arquivo(servidor + "-ponto.db")));
+        EXPECT_EQ(descreve(c.executa("SELECT id FROM t ORDER BY id")),
+                  QStringList({"id", "inteiro:1", "inteiro:3", "inteiro:4"}));
+    }
+}
+
+// SQL Server's dialect, which no test engine here speaks: the statements as they go out.
+TEST(PontoDeSalvamento, DialetoDoSqlServer) {
+    struct SoDialeto : Driver {
+        void abre(const ParametrosConexao&) override {}
+        void fecha() override {}
+        bool estaAberta() const override { return true; }
+        ResultadoExecucao executa(const QString&, const QVariantList&, int, QList<ErroInfo>&) override { return {}; }
+        void iniciaTransacao() override {}
+        void confirmaTransacao() override {}
+        void desfazTransacao() override {}
+    } d;
+    EXPECT_EQ(d.sqlPonto(Driver::Ponto::Marca, "P1"), "SAVE TRANSACTION P1");
+    EXPECT_EQ(d.sqlPonto(Driver::Ponto::Volta, "P1"), "ROLLBACK TRANSACTION P1");
+    EXPECT_EQ(d.sqlPonto(Driver::Ponto::Libera, "P1"), "") << "SQL Server has no release";
+}
+
 TEST_F(OdbcSqlite, FalhaAoAbrirNaoMostraASenha) {
     const QString senha = QStringLiteral("Sup3rS3cr3ta");
     auto confereFalha = [&](const QString& cs, const char* caso) {
