@@ -1,4 +1,5 @@
 #include "console/consolidacao.h"
+#include "capture/ajuste_estoque_wms.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
 #include "console/envio/grava_ambrel_produtos.h"
@@ -21,6 +22,7 @@ EtapasConsolidacao etapasProntas() {
     e.GravaAmbrelProdutos = [] { GravaAmbrelProdutos(); };
     e.GravaWmsEntLeg = [] { GravaWmsEntLeg(); };
     e.GravaWmsSaidaLeg = [] { GravaWmsSaidaLeg(); };
+    e.AjusteEstoque = [] { CapturaAjusteEstoqueWms(); };
     e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };
     e.SeparacaoRessuprimento = [] { GravaAmbrelWmsSaiRet(); };
     return e;

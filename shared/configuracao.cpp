@@ -8,6 +8,7 @@
 QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, qint32 Nivel, qint32 CdFilial) {
     auto& g = G();
     QString valor;
+    bool leituraFalhou = false;
     try {
         const QString tabela = Nivel ? QStringLiteral("PRC_FILIAL_CONFIG") : QStringLiteral("PRC_EMP_CONFIG");
         QString criterio = QStringLiteral("CD_EMP = ") + QString::number(g.CodigoEmpresa);
@@ -15,6 +16,7 @@ QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, q
         criterio += QStringLiteral(" AND CD_CHAVE = '") + Chave.trimmed() + QLatin1Char('\'');
         db::Recordset rs;
         if (ExecutaConsulta(rs, tabela, QStringLiteral("VALOR"), criterio, QString(), BancoErp)) valor = SemNulo(rs.campo(QStringLiteral("VALOR"))).toString();
+        leituraFalhou = g.UltimaConsultaFalhou;
 
         const double formulario = ValorNumerico(
             BuscaValorCampo(QStringLiteral("GLB_FRMS"), QStringLiteral("GLB_FRMS.CD_FRM"),
@@ -33,7 +35,11 @@ QString BuscaConfiguracao(const QString& NomeFormulario, const QString& Chave, q
         }
     } catch (const db::ErroBanco& e) {
         TrataErro(e.info(), true, false, false);
+        if (valor.isEmpty()) leituraFalhou = true;
     }
+    // The flag tells about the value, not about the registration lookups that ran after it: a
+    // caller that must not take a failed read as "no row" can see it.
+    g.UltimaConsultaFalhou = leituraFalhou;
     return valor;
 }
 

@@ -167,6 +167,36 @@ CREATE TABLE EST_PROD_CD_BARRA_WMS_ENVIO (
     PRIMARY KEY (CD_EMP, CD_PROD)
 );
 
+-- Stock adjustments: one row per movement of a product in a branch, numbered per company and
+-- branch (CD_IMP). QT_ANT the stock before, QT_IMP the difference applied.
+CREATE TABLE EST_PROD_IMP (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_IMP    INTEGER DEFAULT 0,
+    CD_PROD   INTEGER DEFAULT 0,
+    QT_ANT    NUMERIC DEFAULT 0,
+    QT_IMP    NUMERIC DEFAULT 0,
+    CD_USU    INTEGER,
+    DT_CAD    DATETIME,
+    TP_IMP    INTEGER DEFAULT 0,
+    TP_EST    INTEGER DEFAULT 0,
+    HIST      VARCHAR(100),
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_IMP)
+);
+-- The adjustment step looks up a product's newest adjustment in a branch.
+CREATE INDEX IX_EST_PROD_IMP_PROD ON EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_PROD, CD_IMP);
+
+-- The adjustments that came from the WMS, with the WMS quantity they brought the stock to.
+CREATE TABLE EST_PROD_IMP_AJUSTE_WMS (
+    CD_EMP        INTEGER NOT NULL,
+    CD_FILIAL     INTEGER DEFAULT 0,
+    CD_IMP        INTEGER DEFAULT 0,
+    CD_PROD       INTEGER DEFAULT 0,
+    CD_AJUSTE_WMS INTEGER DEFAULT 0,
+    QT_EST        NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_IMP)
+);
+
 -- When the stock statement of a product was last recalculated (P_EST_PROD_EXTRATO_CALC).
 CREATE TABLE EST_PROD_EXTRATO_RECALCULO (
     CD_EMP         INTEGER NOT NULL,
