@@ -1,4 +1,5 @@
 #include "support/tabela_seguranca.h"
+#include "capture/ajuste_estoque_wms.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
 #include "console/envio/grava_ambrel_produtos.h"
@@ -342,6 +343,126 @@ Linha separacaoRessuprimento() {
     };
 }
 
+// Stock requests for products `base`+1..+7 of branch 1 (the depot): ERP 10 / WMS 7, equal 5 / 5,
+// 2 / 7.5, 0 / 12 asked twice and held in two lots, held back by the WMS (motivo 1), 4 / none,
+// and one without a stock row. With `terceiros` the company's stock is controlled by outside parties.
+QString sqlAjusteErp(int base, bool terceiros) {
+    QString erp;
+    const double estoques[] = {10, 5, 2, 0, 3, 4};
+    for (int i = 0; i < 6; ++i)
+        erp += QStringLiteral("INSERT INTO EST_PROD_CPL(CD_EMP, CD_FILIAL, CD_PROD, QT_EST) VALUES (1, 1, %1, %2);")
+                   .arg(base + 1 + i)
+                   .arg(estoques[i]);
+    if (terceiros)
+        erp += QStringLiteral("INSERT INTO PRC_EMP_CONFIG(CD_EMP, CD_CHAVE, VALOR) VALUES (1, 'CONTROLE_ESTOQUE_POR_TERCEIROS', '1');");
+    return erp;
+}
+
+QString sqlAjusteWms(int base) {
+    QString wms;
+    const auto pede = [&](int i, int motivo = 0) {
+        wms += QStringLiteral("INSERT INTO EstoqueIntegracao(CODPRODUTO, MOTIVO) VALUES (%1, %2);").arg(base + i).arg(motivo);
+    };
+    const auto guarda = [&](int i, const char* lote, double qt) {
+        wms += QStringLiteral("INSERT INTO ESTOQUE(COD_PROD, LOTE, QUANTIDADE) VALUES ('%1', '%2', %3);").arg(base + i).arg(lote).arg(qt);
+    };
+    pede(1), guarda(1, "A", 7);
+    pede(2), guarda(2, "A", 5);
+    pede(3), guarda(3, "A", 7.5);
+    pede(4), pede(4), guarda(4, "A", 5), guarda(4, "B", 7);
+    pede(5, 1), guarda(5, "A", 1);
+    pede(6);
+    pede(7), guarda(7, "A", 2);
+    return wms;
+}
+
+const Semente& ajusteProprio() {
+    static const Semente s{"ajuste proprio", [] { return sqlAjusteErp(8100, false); }, [] { return sqlAjusteWms(8100); }};
+    return s;
+}
+
+const Semente& ajusteTerceiros() {
+    static const Semente s{"ajuste terceiros", [] { return sqlAjusteErp(8200, true); }, [] { return sqlAjusteWms(8200); }};
+    return s;
+}
+
+// The checks hold for both variants: the whole run's crash test seeds both, and then the
+// company's stock is controlled by outside parties for every product.
+Linha ajusteEstoque(const char* nome, const Semente* semente, int base) {
+    const QString tomados = QStringLiteral(
+        "(SELECT CODPRODUTO FROM wms_semeado.EstoqueIntegracao GROUP BY CODPRODUTO HAVING MAX(IFNULL(MOTIVO, 0)) = 0)");
+    const auto qtWms = [](const QString& p) {
+        return QStringLiteral("IFNULL((SELECT SUM(E.QUANTIDADE) FROM wms_semeado.ESTOQUE E WHERE E.COD_PROD = CAST(%1 AS TEXT)), 0)").arg(p);
+    };
+    const auto original = [](const QString& p) {
+        return QStringLiteral("(SELECT C.QT_EST FROM semeado.EST_PROD_CPL C WHERE C.CD_EMP = 1 AND C.CD_FILIAL = 1 AND C.CD_PROD = %1)").arg(p);
+    };
+    const QString deTerceiros = QStringLiteral(
+        "EXISTS (SELECT 1 FROM semeado.PRC_EMP_CONFIG WHERE CD_CHAVE = 'CONTROLE_ESTOQUE_POR_TERCEIROS' AND VALOR <> '0')");
+    const QString tratado = QStringLiteral("NOT EXISTS (SELECT 1 FROM wms.EstoqueIntegracao R WHERE R.CODPRODUTO = T.CODPRODUTO)");
+    const QString faixa = QStringLiteral(" BETWEEN %1 AND %2").arg(base + 1).arg(base + 99);
+    const QString diferenca = qtWms("T.CODPRODUTO") + " - IFNULL(" + original("T.CODPRODUTO") + ", " + qtWms("T.CODPRODUTO") + ")";
+    const QString somaImp = QStringLiteral("IFNULL((SELECT SUM(I.QT_IMP) FROM EST_PROD_IMP I WHERE I.CD_PROD = T.CODPRODUTO), 0)");
+    const QString registros = QStringLiteral("(SELECT COUNT(*) FROM EST_PROD_IMP I WHERE I.CD_PROD = T.CODPRODUTO)");
+    return {
+        nome,
+        [] { CapturaAjusteEstoqueWms(); },
+        semente,
+        {
+            {"ajuste sem o seu par (EST_PROD_IMP e EST_PROD_IMP_AJUSTE_WMS)",
+             "SELECT 'produto ' || I.CD_PROD || ', ajuste ' || I.CD_IMP FROM EST_PROD_IMP I WHERE NOT EXISTS (SELECT 1 FROM "
+             "EST_PROD_IMP_AJUSTE_WMS W WHERE W.CD_EMP = I.CD_EMP AND W.CD_FILIAL = I.CD_FILIAL AND W.CD_IMP = I.CD_IMP "
+             "AND W.CD_PROD = I.CD_PROD) UNION ALL "
+             "SELECT 'produto ' || W.CD_PROD || ', ajuste WMS ' || W.CD_IMP FROM EST_PROD_IMP_AJUSTE_WMS W WHERE NOT EXISTS "
+             "(SELECT 1 FROM EST_PROD_IMP I WHERE W.CD_EMP = I.CD_EMP AND W.CD_FILIAL = I.CD_FILIAL AND W.CD_IMP = I.CD_IMP "
+             "AND W.CD_PROD = I.CD_PROD)"},
+            {"ajuste com outra quantidade que a do WMS",
+             "SELECT 'produto ' || W.CD_PROD FROM EST_PROD_IMP_AJUSTE_WMS W JOIN " + tomados + " T ON T.CODPRODUTO = W.CD_PROD "
+             "WHERE W.QT_EST <> " + qtWms("W.CD_PROD")},
+            {"pedido retido que sumiu",
+             "SELECT 'produto ' || S.CODPRODUTO FROM wms_semeado.EstoqueIntegracao S WHERE S.MOTIVO <> 0 AND NOT EXISTS "
+             "(SELECT 1 FROM wms.EstoqueIntegracao R WHERE R.CODPRODUTO = S.CODPRODUTO)"},
+        },
+        {
+            {"produto ajustado duas vezes",
+             "SELECT 'produto ' || CD_PROD FROM EST_PROD_IMP WHERE CD_PROD IN " + tomados + " GROUP BY CD_FILIAL, CD_PROD HAVING COUNT(*) > 1"},
+            {"ajustes que não somam WMS menos o estoque original",
+             "SELECT 'produto ' || T.CODPRODUTO FROM " + tomados + " T WHERE " + somaImp + " NOT IN (0, " + diferenca + ")"},
+        },
+        {
+            {"pedido fora da fila sem o ajuste feito",
+             "SELECT 'produto ' || T.CODPRODUTO FROM " + tomados + " T WHERE " + tratado + " AND (" + somaImp + " <> " + diferenca +
+                 " OR CASE WHEN " + deTerceiros + " THEN " + registros + " <> 1 OR IFNULL((SELECT QT_EST FROM EST_PROD_CPL C WHERE "
+                 "C.CD_EMP = 1 AND C.CD_FILIAL = 1 AND C.CD_PROD = T.CODPRODUTO), -1) <> IFNULL(" + original("T.CODPRODUTO") + ", -1)"
+                 " ELSE (SELECT QT_EST FROM EST_PROD_CPL C WHERE C.CD_EMP = 1 AND C.CD_FILIAL = 1 AND C.CD_PROD = T.CODPRODUTO) <> " +
+                 qtWms("T.CODPRODUTO") + " END)"},
+            {"pedido na fila sem ter sido semeado nela",
+             "SELECT 'produto ' || CODPRODUTO FROM wms.EstoqueIntegracao WHERE CODPRODUTO NOT IN (SELECT CODPRODUTO FROM "
+             "wms_semeado.EstoqueIntegracao)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM wms.EstoqueIntegracao WHERE CODPRODUTO" + faixa, 1},
+            // The figures that differ by variant, as the difference from the variant's own (0): after the
+            // whole run both seeds sit under outside parties' control.
+            {"SELECT COUNT(*) - CASE WHEN " + deTerceiros + " THEN 6 ELSE 4 END FROM EST_PROD_IMP WHERE CD_PROD" + faixa, 0},
+            {"SELECT COUNT(*) - CASE WHEN " + deTerceiros + " THEN 6 ELSE 4 END FROM EST_PROD_IMP_AJUSTE_WMS WHERE CD_PROD" + faixa, 0},
+            {"SELECT SUM(QT_EST) - CASE WHEN " + deTerceiros + " THEN 24 ELSE 34.5 END FROM EST_PROD_CPL WHERE CD_PROD" + faixa, 0},
+            {"SELECT COUNT(*) FROM EST_PROD_IMP WHERE CD_PROD" + faixa + " AND (TP_IMP <> 0 OR HIST <> 'AJUSTE ESTOQUE WMS')", 0},
+        },
+        {
+            {Invariante::SemPerda, QStringLiteral("DELETE FROM EST_PROD_IMP_AJUSTE_WMS WHERE CD_PROD = %1").arg(base + 1)},
+            {Invariante::SemPerda, QStringLiteral("UPDATE EST_PROD_IMP_AJUSTE_WMS SET QT_EST = QT_EST + 1 WHERE CD_PROD = %1").arg(base + 3)},
+            {Invariante::SemPerda, QStringLiteral("DELETE FROM wms.EstoqueIntegracao WHERE CODPRODUTO = %1").arg(base + 5)},
+            {Invariante::SemDuplicados,
+             QStringLiteral("INSERT INTO EST_PROD_IMP(CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP) SELECT CD_EMP, CD_FILIAL, "
+                            "CD_IMP + 100, CD_PROD, QT_ANT, 0 FROM EST_PROD_IMP WHERE CD_PROD = %1").arg(base + 1)},
+            {Invariante::SemDuplicados, QStringLiteral("UPDATE EST_PROD_IMP SET QT_IMP = QT_IMP * 2 WHERE CD_PROD = %1").arg(base + 3)},
+            {Invariante::FilaComPendentes, QStringLiteral("UPDATE EST_PROD_CPL SET QT_EST = 99 WHERE CD_PROD = %1").arg(base + 1)},
+            {Invariante::FilaComPendentes, QStringLiteral("INSERT INTO wms.EstoqueIntegracao(CODPRODUTO) VALUES (%1)").arg(base + 98)},
+        },
+    };
+}
+
 
 // Queued products 6001..6030 (numbers of their own): 6001..6024 new with two barcodes each
 // (manufacturer 601, which the WMS has, or 602, which it lacks; 6010's second barcode with blanks
@@ -450,7 +571,9 @@ Linha envioProdutos() {
 }  // namespace
 
 const std::vector<Linha>& Linhas() {
-    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento(), envioProdutos()};
+    static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento(), envioProdutos(),
+        ajusteEstoque("AjusteEstoqueProprio", &ajusteProprio(), 8100),
+        ajusteEstoque("AjusteEstoqueTerceiros", &ajusteTerceiros(), 8200)};
     return linhas;
 }
 
