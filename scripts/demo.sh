@@ -34,6 +34,13 @@ contagens() {
   for t in TBPRODUTO TBFABRICANTE TBPRODUTOEAN; do
     printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
   done
+  # Stock requests answered by the WMS, the adjustments they became and the requested products' stock.
+  printf '  WMS %-22s %s\n' EstoqueIntegracao "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM EstoqueIntegracao")"
+  for t in EST_PROD_IMP EST_PROD_IMP_AJUSTE_WMS; do
+    printf '  ERP %-22s %s\n' "$t" "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM $t")"
+  done
+  sqlite3 "$demo/erp.db" "SELECT '  ERP QT_EST do produto ' || CD_PROD || ' na filial 1: ' || QT_EST
+                          FROM EST_PROD_CPL WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD IN (1001, 1002, 1004) ORDER BY CD_PROD"
 }
 contagens "Antes da consolidação"
 

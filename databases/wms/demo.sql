@@ -74,3 +74,9 @@ INSERT INTO SaidaPendenteAuditoria (CodPedido, DATAHORA, Usuario, Operacao) VALU
     ('0000198', datetime('now', 'localtime', '-10 minutes'), 23, 'FINALIZADO'),
     ('0000199', datetime('now', 'localtime', '-10 minutes'), 12, 'SEPARACAO'),
     ('0000199', datetime('now', 'localtime'), 12, 'CONFERENCIA');
+
+-- Stock requests beside 1004's: 1002 agrees with the ERP (180 both), so the adjustment only
+-- deletes its request; 1001 is being counted (motivo 1), so the WMS holds its answer back.
+INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD, MOTIVO) VALUES
+    (1002, '2026-01-08 09:05:00', 0),
+    (1001, '2026-01-08 09:10:00', 1);
