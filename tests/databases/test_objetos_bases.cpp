@@ -686,7 +686,9 @@ TEST_F(ObjetosBasesDemo, PedidosNaFilaERecebimentosBatemComOErp) {
 
     // The WMS's views and function answer for the demo products.
     EXPECT_EQ(linhas(wms.executa("SELECT SUM(QUANTIDADE) AS QTDE_PROD FROM V_ESTOQUE WHERE COD_PROD = '1001' GROUP BY COD_PROD")), "240");
-    EXPECT_EQ(linhas(wms.executa("SELECT CodProduto, QtdEstoque, motivo FROM vwEstoqueIntegracao")), "1004|30|0");
+    // 1001 held back by the WMS, 1002 without difference, 1004 the ERP's 36 against the WMS's 30.
+    EXPECT_EQ(linhas(wms.executa("SELECT CodProduto, QtdEstoque, motivo FROM vwEstoqueIntegracao ORDER BY CodProduto")),
+              "1001|240|1;1002|180|0;1004|30|0");
     EXPECT_EQ(linhas(wms.executa("SELECT (QT_EST_FIL  - QT_PEND_SAI) AS QT_EST FROM  UFD_BUSCA_QT_EST_PROD_PAD(1,0,1001)")), "250");
 }
 
