@@ -36,8 +36,7 @@ constexpr int LinhasErro = 2;
 
 // Status texts change all the time: they must not push the layout around, and an empty label
 // keeps its line.
-template <class Rotulo>
-Rotulo* status(Rotulo* l, const char* nome, int linhas = 1) {
+QLabel* status(QLabel* l, const char* nome, int linhas = 1) {
     l->setObjectName(QLatin1String(nome));
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     l->setMinimumHeight(l->fontMetrics().height() + (linhas - 1) * l->fontMetrics().lineSpacing() + 2);
@@ -117,15 +116,13 @@ void FRM_VORTELO::montaControles() {
     LBL_INFO_INTEGRA_AJUSTE = rotulo(Frame1, "LBL_INFO_INTEGRA_AJUSTE");
     LBL_INFO_INTEGRA_AJUSTE->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kit::corTexto(LBL_INFO_INTEGRA_AJUSTE, Vermelho);
-    {
-        // Provider descriptions run long: the whole width and two lines, wrapped; past that, cut
-        // with the whole text in the tip.
-        auto* erro = new kit::RotuloAjustado(Frame1);
-        kit::negrito(erro);
-        LBL_ERRO = status(erro, "LBL_ERRO", LinhasErro);
-        LBL_ERRO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        kit::corTexto(LBL_ERRO, Vermelho);
-    }
+    // Provider descriptions run long: the whole width and two lines, wrapped; past that, cut with
+    // the whole text in the tip.
+    LBL_ERRO = new kit::RotuloAjustado(Frame1);
+    kit::negrito(LBL_ERRO);
+    status(LBL_ERRO, "LBL_ERRO", LinhasErro);
+    LBL_ERRO->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    kit::corTexto(LBL_ERRO, Vermelho);
     LBL_ULT_CONSD = rotulo(Frame1, "LBL_ULT_CONSD");
     LBL_TMP = rotulo(Frame1, "LBL_TMP");
 
@@ -283,7 +280,7 @@ void FRM_VORTELO::mostraSaida(Saida s, const QString& texto) {
     case Saida::LBL_LENDO_PRODUTO: l = LBL_LENDO_PRODUTO; break;
     case Saida::LBL_PERC: l = LBL_PERC; break;
     case Saida::LBL_INFO_INTEGRA_AJUSTE: l = LBL_INFO_INTEGRA_AJUSTE; break;
-    case Saida::LBL_ERRO: l = LBL_ERRO; break;
+    case Saida::LBL_ERRO: LBL_ERRO->defineTexto(texto); return;
     case Saida::LBL_ULT_CONSD: l = LBL_ULT_CONSD; break;
     case Saida::LBL_TMP: l = LBL_TMP; break;
     case Saida::LBL_HORA_SERVER: l = LBL_HORA_SERVER; break;
@@ -295,10 +292,7 @@ void FRM_VORTELO::mostraSaida(Saida s, const QString& texto) {
         return;
     case Saida::Quantidade: return;
     }
-    if (l == LBL_ERRO)
-        static_cast<kit::RotuloAjustado*>(LBL_ERRO)->defineTexto(texto);
-    else if (l)
-        l->setText(texto);
+    if (l) l->setText(texto);
 }
 
 void FRM_VORTELO::mostraProgresso(int valor, int maximo) {

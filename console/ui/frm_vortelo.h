@@ -11,6 +11,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 enum class Saida;
+namespace kit {
+class RotuloAjustado;
+}
 
 // The main window: start-up settings, the scheduler's timer, the status outputs of the run (shown
 // from Painel()), the operator's buttons and the notification-area icon.
@@ -68,7 +71,7 @@ public:
     QLabel* LBL_LENDO_PRODUTO = nullptr;
     QLabel* LBL_PERC = nullptr;
     QLabel* LBL_INFO_INTEGRA_AJUSTE = nullptr;
-    QLabel* LBL_ERRO = nullptr;  // a kit::RotuloAjustado: long texts wrap, then are cut with a tip
+    kit::RotuloAjustado* LBL_ERRO = nullptr;  // long texts wrap, then are cut with a tip
     QLabel* LBL_ULT_CONSD = nullptr;
     QLabel* LBL_TMP = nullptr;
     QLabel* LBL_HORA_SERVER = nullptr;

@@ -377,7 +377,6 @@ QPixmap FiguraLinha(int Id) {
     return (*figuras)[Id - FiguraCaixaVazia];
 }
 
-QColor CorOle(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 GradeFlex::GradeFlex(QWidget* parent) : QTableView(parent), modelo_(new ModeloGrade(this)) {
     setModel(modelo_);
@@ -445,7 +444,7 @@ void GradeFlex::setTextMatrix(int r, int c, const QString& texto) {
 int GradeFlex::ColWidth(int c) const {
     verificaCelula(0, c);
     const int w = modelo_->colunas[c].larguraTwips;
-    return w >= 0 ? w : horizontalHeader()->defaultSectionSize() * TwipsPorPixel;
+    return w >= 0 ? w : kit::twips(horizontalHeader()->defaultSectionSize());
 }
 
 void GradeFlex::setColWidth(int c, int twips) {
@@ -487,7 +486,7 @@ void GradeFlex::setFormatString(const QString& formato) {
         setTextMatrix(0, c, texto);
         // The entry's blanks count: that is how the layouts set their widths.
         const int pixels = medida.horizontalAdvance(texto) + 2 * medida.averageCharWidth();
-        setColWidth(c, pixels * TwipsPorPixel);
+        setColWidth(c, kit::twips(pixels));
     }
     formato_ = formato;
 }
@@ -680,7 +679,7 @@ void GradeFlex::aplicaLargura(int c) {
         return;
     }
     setColumnHidden(c, false);
-    setColumnWidth(c, w < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, (w + TwipsPorPixel / 2) / TwipsPorPixel));
+    setColumnWidth(c, w < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, kit::pixels(w)));
 }
 
 // Rows added at the end move nothing that shows: only their own cells need painting, if they are in

@@ -16,9 +16,6 @@ constexpr int FiguraCruz = 103;
 // pictures taken from here can be recognised again (IdFigura).
 QPixmap FiguraLinha(int Id);
 
-// A colour written as the routines write them, &H00BBGGRR.
-QColor CorOle(quint32 bgr);
-
 // A grid shaped like the flex grid the routines drive: cell texts by row and column, row 0 the one
 // fixed title row (shown as the column header, so it never scrolls away), widths in twips where 0
 // hides a column, per-cell colours, alignment and picture, a current cell (Row, Col) and a
@@ -51,7 +48,6 @@ public:
         NumericaDecrescente = 4, TextoSemCaixaCrescente = 5, TextoSemCaixaDecrescente = 6,
         TextoCrescente = 7, TextoDecrescente = 8
     };
-    static constexpr int TwipsPorPixel = kit::TwipsPorPixel;
 
     explicit GradeFlex(QWidget* parent = nullptr);
     ~GradeFlex() override;

@@ -82,7 +82,7 @@ TEST_F(RotinasGrade, LimpaGridDeQuinhentasLinhasDeixaTituloEUmaLinhaVazia) {
     g.setFormatString(">Filial|>Código|<Descrição");
     for (int i = 0; i < 500; ++i) g.AddItem(QStringLiteral("%1\t%2\tX").arg(i).arg(i * 2));
     ASSERT_EQ(g.Rows(), 502);
-    for (int c = 0; c < 3; ++c) g.setCellBackColor(1, c, CorOle(0x00C0C0FF));
+    for (int c = 0; c < 3; ++c) g.setCellBackColor(1, c, kit::cor(0x00C0C0FF));
     g.setCellPicture(1, 0, FiguraLinha(FiguraMarcada));
     g.setRowData(1, 1);
     g.setRow(400);

@@ -152,7 +152,7 @@ TEST_F(Grade, LarguraZeroEscondeAColunaEMenosUmDevolveAPadrao) {
     EXPECT_TRUE(g.isColumnHidden(1));
     g.setColWidth(1, -1);
     EXPECT_FALSE(g.isColumnHidden(1));
-    EXPECT_EQ(g.ColWidth(1), g.horizontalHeader()->defaultSectionSize() * GradeFlex::TwipsPorPixel);
+    EXPECT_EQ(g.ColWidth(1), g.horizontalHeader()->defaultSectionSize() * kit::TwipsPorPixel);
 }
 
 TEST_F(Grade, FormatStringDaTitulosAlinhamentosELarguras) {
@@ -189,7 +189,7 @@ TEST_F(Grade, AlinhamentoDaCelulaOuDaColuna) {
 
 TEST_F(Grade, CoresFigurasEDadoDaLinha) {
     preenche(3, 3);
-    const QColor vermelho = CorOle(0x00C0C0FF);
+    const QColor vermelho = kit::cor(0x00C0C0FF);
     EXPECT_EQ(vermelho, QColor(0xFF, 0xC0, 0xC0));
     g.setRow(2);
     for (int c = 0; c < 3; ++c) {
@@ -366,7 +366,7 @@ TEST_F(Grade, DezMilLinhasComRedrawDesligado) {
     for (int i = 0; i < 10000; ++i) {
         g.AddItem(QStringLiteral("%1\t%2\tProduto %2\tx\t01.02.%1").arg(i % 7).arg(i));
         if (i % 3 == 0)
-            for (int c = 0; c < 5; ++c) g.setCellBackColor(g.Rows() - 1, c, CorOle(0x00C0C0FF));
+            for (int c = 0; c < 5; ++c) g.setCellBackColor(g.Rows() - 1, c, kit::cor(0x00C0C0FF));
         QApplication::processEvents();  // the screens yield after every row
     }
     g.RemoveItem(1);
@@ -381,7 +381,7 @@ TEST_F(Grade, DezMilLinhasComRedrawDesligado) {
     EXPECT_EQ(g.model()->index(9999, 2).data().toString(), "Produto 9999");
     EXPECT_EQ(g.TextMatrix(1, 1), "0");
     EXPECT_TRUE(g.isColumnHidden(3)) << "the hidden column stays hidden after the refresh";
-    EXPECT_EQ(g.columnWidth(2), (g.ColWidth(2) + 7) / GradeFlex::TwipsPorPixel);
+    EXPECT_EQ(g.columnWidth(2), (g.ColWidth(2) + 7) / kit::TwipsPorPixel);
     EXPECT_EQ(g.currentIndex(), g.model()->index(0, 0));
 }
 
