@@ -29,6 +29,13 @@ Interacao* atual = nullptr;
 Interacao& interacao() { return atual ? *atual : ausente; }
 void defineInteracao(Interacao* i) { atual = i; }
 
+int EscolhaMenu(const QList<EntradaMenu>& entradas) {
+    QStringList textos;
+    for (const auto& e : entradas) textos << e.texto;
+    const int i = interacao().mostraMenu(textos);
+    return i >= 0 && i < entradas.size() ? entradas[i].comando : 0;
+}
+
 void CedeVez() {
     // Posted events run on every call; a full pass (timers, input, painting, one poll of the
     // system) at most every few milliseconds: per row it would cost more than the row itself.

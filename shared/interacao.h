@@ -47,6 +47,14 @@ public:
     virtual bool ocupada() const = 0;
 };
 
+// A pop-up menu entry with the command it stands for (never 0).
+struct EntradaMenu {
+    int comando;
+    QString texto;
+};
+// The menu of `entradas` through the seam; the chosen entry's command, 0 when dismissed.
+int EscolhaMenu(const QList<EntradaMenu>& entradas);
+
 Interacao& interacao();
 // Installs the seam (not owned); nullptr restores the default, which answers nothing and refuses to wait.
 void defineInteracao(Interacao* i);

@@ -29,6 +29,18 @@ TEST(MenuRoteirizado, RespondeNaOrdemERegistraAsEntradas) {
     EXPECT_EQ(ui.pedidos[1].entradas, QStringList{QStringLiteral("Inativar endereço")});
 }
 
+TEST(MenuComComandos, DevolveOComandoDaEntradaOuZero) {
+    InteracaoRoteirizada ui;
+    const QList<EntradaMenu> menu = {{2, QStringLiteral("Ativar endereço")}, {7, QStringLiteral("Outra")}};
+    ui.respostasMenu = {1, 0, -1, 5};
+    EXPECT_EQ(EscolhaMenu(menu), 7);
+    EXPECT_EQ(EscolhaMenu(menu), 2);
+    EXPECT_EQ(EscolhaMenu(menu), 0) << "dismissed";
+    EXPECT_EQ(EscolhaMenu(menu), 0) << "an answer past the entries chooses nothing";
+    ASSERT_EQ(ui.quantos(Pedido::Menu), 4);
+    EXPECT_EQ(ui.ultimo(Pedido::Menu)->entradas, (QStringList{QStringLiteral("Ativar endereço"), QStringLiteral("Outra")}));
+}
+
 TEST(MenuSemInteracao, NinguemEscolhe) { EXPECT_EQ(interacao().mostraMenu(Entradas), -1); }
 
 // The real menu, driven the operator's ways from inside its own loop.
