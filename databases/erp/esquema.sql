@@ -140,6 +140,34 @@ CREATE TABLE EST_PROD_CPL (
 );
 CREATE INDEX IX_EST_PROD_CPL_PRAT_GAV ON EST_PROD_CPL (CD_EMP, PRAT, GAV);
 
+-- Storage addresses: streets (the branch list of the address screen shows every one), drawers of
+-- a street with the address as the ERP writes it (dots between its parts), and the addresses marked
+-- inactive from the address screen. A product's PRAT and GAV (EST_PROD_CPL) point at a drawer;
+-- products without an address point at street 0, drawer 0.
+CREATE TABLE EST_PROD_PRT (
+    CD_PRT INTEGER PRIMARY KEY,
+    DS_PRT TEXT
+);
+
+CREATE TABLE EST_PROD_PRT_GVT (
+    CD_EMP   INTEGER NOT NULL,
+    CD_PRT   INTEGER DEFAULT 0,
+    CD_GVT   INTEGER DEFAULT 0,
+    ENDERECO TEXT DEFAULT '',
+    PRIMARY KEY (CD_EMP, CD_PRT, CD_GVT)
+);
+
+-- Every address, inactive ones included: the ERP's own screens leave those out of new assignments,
+-- the check screens still compare them.
+CREATE VIEW V_EST_PROD_PRT_GVT AS
+SELECT G.CD_EMP, G.CD_PRT, G.CD_GVT, G.ENDERECO
+  FROM EST_PROD_PRT_GVT G;
+
+-- An address is recorded once; recording it again is refused.
+CREATE TABLE EST_PROD_PRT_GVT_INATIVO (
+    ENDERECO_INATIVO TEXT COLLATE NOCASE PRIMARY KEY
+);
+
 -- Barcodes of a product; the inbound sending sends the greatest one. NAO_ENVIA_WMS 0 or null
 -- sends the barcode to the WMS.
 CREATE TABLE EST_PROD_CD_BARRA (

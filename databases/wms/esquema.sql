@@ -40,6 +40,13 @@ CREATE TABLE TBPRODUTOEAN (
 CREATE INDEX IX_TBPRODUTOEAN_NMEAN ON TBPRODUTOEAN (NMEAN);
 CREATE INDEX IX_TBPRODUTOEAN_CDPRODUTO ON TBPRODUTOEAN (CDPRODUTO);
 
+-- Storage location of each ERP product as the WMS keeps it (LOCALIZACAO: the address's digits,
+-- without dots; empty or null when the product has none yet).
+CREATE TABLE PRODUTO (
+    COD_PROD    INTEGER PRIMARY KEY,
+    LOCALIZACAO TEXT
+);
+
 -- Inbound ---------------------------------------------------------------------------------
 -- Order numbers are numeric throughout: the ERP side writes them as bare padded numerals
 -- (0000123), looks them up as '123' and deletes them as '0000123', all meaning order 123.
