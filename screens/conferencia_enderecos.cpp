@@ -13,10 +13,10 @@ const QString NaoDefinido = QStringLiteral("ND.ND");
 
 QString BuscaEnderecoWms(qint32 CdProd) {
     db::Recordset rs;
+    // True only with a row: a failure is told apart by the flag.
     if (!ExecutaConsulta(rs, QStringLiteral("PRODUTO As prd"), QStringLiteral("ISNULL(prd.LOCALIZACAO,'') as EndProduto"),
                          QStringLiteral("prd.COD_PROD = ") + QString::number(CdProd), QString(), BancoWms))
-        return {};
-    if (rs.eof()) return NaoDefinido;
+        return G().UltimaConsultaFalhou ? QString() : NaoDefinido;
     const QString endereco = rs.texto(QStringLiteral("EndProduto")).trimmed();
     return endereco.isEmpty() ? NaoDefinido : endereco;
 }
@@ -55,10 +55,10 @@ QString OrdemConsultaEnderecos(bool OrdemEndereco) {
 
 EstadoEndereco SituacaoEndereco(const QString& Endereco) {
     db::Recordset rs;
-    if (!ExecutaConsulta(rs, TabelaInativos, QStringLiteral("ENDERECO_INATIVO"), QStringLiteral("ENDERECO_INATIVO = ?"),
-                         {Endereco.trimmed()}, QString(), BancoErp))
-        return EstadoEndereco::Desconhecido;
-    return rs.eof() ? EstadoEndereco::Ativo : EstadoEndereco::Inativo;
+    if (ExecutaConsulta(rs, TabelaInativos, QStringLiteral("ENDERECO_INATIVO"), QStringLiteral("ENDERECO_INATIVO = ?"),
+                        {Endereco.trimmed()}, QString(), BancoErp))
+        return EstadoEndereco::Inativo;
+    return G().UltimaConsultaFalhou ? EstadoEndereco::Desconhecido : EstadoEndereco::Ativo;
 }
 
 bool InativaEndereco(const QString& Endereco) {

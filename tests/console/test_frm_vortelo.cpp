@@ -10,6 +10,7 @@
 #include "support/janela_modal.h"
 #include "platform/ui/kit_tela.h"
 #include "shared/ui/registro_telas.h"
+#include "screens/ui/telas_conferencia.h"
 #include <QDialog>
 #include <QPointer>
 #include <QApplication>
@@ -530,10 +531,41 @@ TEST_F(JanelaComTelas, BotaoAbreATelaRegistradaModalSobreAJanela) {
     EXPECT_TRUE(j.TIMER_VERIF->isActive());
 }
 
+TEST_F(JanelaComTelas, BotaoAbreATelaDeEnderecosCarregada) {
+    JanelaTeste& j = carregada();
+    j.telasReais = true;
+    j.show();
+    RegistraTelasConferencia();
+    QString nome;
+    bool frame1 = true, timer = true, carregada = false;
+    QPoint onde(-1, -1);
+    quandoModal([&](QWidget* m) {
+        nome = m->objectName();
+        frame1 = j.Frame1->isEnabled();
+        timer = j.TIMER_VERIF->isActive();
+        onde = m->pos();
+        // Limpar ran: it leaves the copy button off (a new button is on).
+        auto* copiar = m->findChild<QPushButton*>(QStringLiteral("CMD_COPIAR"));
+        carregada = copiar && !copiar->isEnabled();
+        m->close();
+    });
+    j.CmdComparaEndereco->click();
+    EXPECT_EQ(nome, "EST_END_DISP_CONS");
+    EXPECT_EQ(onde, QPoint(0, 0));
+    EXPECT_TRUE(carregada);
+    EXPECT_FALSE(frame1);
+    EXPECT_FALSE(timer);
+    EXPECT_TRUE(j.Frame1->isEnabled());
+    EXPECT_TRUE(j.TIMER_VERIF->isActive());
+    EXPECT_TRUE(G().ConexaoERP().estaAberta()) << "the screen's connections stay open for the scheduler to close";
+    RegistraTela(QStringLiteral("EST_END_DISP_CONS"), {});
+}
+
 TEST_F(JanelaComTelas, NomeNaoRegistradoNaoAbreNada) {
     JanelaTeste& j = carregada();
     j.telasReais = true;
     j.show();
+    RegistraTela(QStringLiteral("EST_END_DISP_CONS"), {});  // whatever an earlier test registered
     registra(QStringLiteral("OUTRA_TELA"), [](QWidget* pai) { return new QDialog(pai); });
     bool abriu = false;
     QTimer::singleShot(0, [&] {

@@ -259,7 +259,7 @@ TEST_F(TelaConferenciaTeste, WmsQueFalhaNaCargaDeixaOErpAbertoESemLimpar) {
     bool foco = false;
     abre(tela, [&](TELA_TESTE& t) {
         clica(&t, "CmdPesquisar");
-        foco = t.LST_FILIAL->hasFocus();
+        foco = t.focusWidget() == t.LST_FILIAL;
     });
     EXPECT_EQ(ui.quantos(Pedido::Erro), 1);
     EXPECT_TRUE(G().ConexaoERP().estaAberta());
@@ -332,7 +332,7 @@ TEST_F(TelaConferenciaTeste, CopiaAGradeETeclasPassamPelaPrevia) {
         digita(&t, "TXT_OBS", QStringLiteral("abc"));
         QTest::keyClick(t.TXT_OBS, Qt::Key_Return);
         QApplication::processEvents();
-        focoAposEnter = QApplication::focusWidget();
+        focoAposEnter = t.focusWidget();
     });
     EXPECT_EQ(texto,
               "Código\tDescrição\tNo WMS\tObs\r\n1001\tPARAFUSO\tPARAF\t0\r\n1002\tPORCA\tPORCA\t1\r\n"
@@ -341,6 +341,7 @@ TEST_F(TelaConferenciaTeste, CopiaAGradeETeclasPassamPelaPrevia) {
     EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Os dados foram copiados para memória!");
     EXPECT_EQ(tela.TXT_OBS->text(), "ABC") << "upper case through the key preview";
     EXPECT_NE(focoAposEnter, tela.TXT_OBS) << "Enter moved on to the next control";
+    EXPECT_NE(focoAposEnter, nullptr);
 }
 
 TEST_F(TelaConferenciaTeste, OperacoesSemEfeitoEDesabilita) {
