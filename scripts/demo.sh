@@ -56,8 +56,12 @@ telas=()
 fotos_telas=()
 while IFS= read -r nome; do
   [ -n "$nome" ] || continue
-  telas+=(--tela "$nome=$demo/tela_$nome.png")
-  fotos_telas+=("$demo/tela_$nome.png")
+  case "$nome" in
+    EST_END_DISP_CONS) foto="$demo/tela_enderecos.png" ;;
+    *) foto="$demo/tela_$nome.png" ;;
+  esac
+  telas+=(--tela "$nome=$foto")
+  fotos_telas+=("$foto")
 done < <("$demo/vortelo" --lista-telas)
 WINDIR="$demo" "$demo/vortelo" --importar --captura "$captura" --sair-apos 500 "${telas[@]}"
 

@@ -36,12 +36,15 @@ bool capturaTela(FRM_VORTELO& janela, const QString& nome, const QString& arquiv
         return false;
     }
     // The screen runs its own modal loop: a timer of this loop's caller looks at it meanwhile.
-    bool abriu = false, gravou = false;
+    bool abriu = false, gravou = false, demonstrando = false;
     QElapsedTimer desdeInicio, desdeAbertura;
     desdeInicio.start();
+    const DemonstracaoTela demonstracao = DemonstracaoDe(nome);
     QTimer vigia;
     vigia.setInterval(20);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
+        // The demo's action yields to this loop while it works: the picture waits for its end.
+        if (demonstrando) return;
         QWidget* tela = telaVisivel(nome);
         if (!abriu) {
             // A message shown before the screen (one that then does not open) must not wait for ever.
@@ -51,6 +54,11 @@ bool capturaTela(FRM_VORTELO& janela, const QString& nome, const QString& arquiv
                 return;
             }
             abriu = true;
+            if (demonstracao) {
+                demonstrando = true;
+                demonstracao(qobject_cast<QDialog*>(tela));
+                demonstrando = false;
+            }
             desdeAbertura.start();
         }
         if (tela && desdeAbertura.elapsed() < esperaMs) return;

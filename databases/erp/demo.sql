@@ -144,3 +144,11 @@ INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, DS_USUAL, CD_FABRIC, QT_UNI_RESS
 INSERT INTO EST_PROD_CD_BARRA (CD_EMP, CD_PROD, CD_BARRA, NAO_ENVIA_WMS, EAN_CAIXA_FECHADA) VALUES
     (1, 1011, '7891000101109', 0, 0), (1, 1011, '17891000101106', NULL, 1);
 INSERT INTO EST_PROD_CD_BARRA_WMS_ENVIO (CD_EMP, CD_PROD) VALUES (1, 1011);
+
+-- Storage addresses of the depot branch's streets; the address check compares them with the WMS
+-- (its PRODUTO rows): 1001 and 1004 match, 1002 is written with dots there, 1003 is missing and
+-- 1005 lies elsewhere.
+INSERT INTO EST_PROD_PRT (CD_PRT, DS_PRT) VALUES
+    (0, 'SEM ENDERECO'), (1, 'RUA 01 - FIXACAO'), (2, 'RUA 02 - ARRUELAS'), (3, 'RUA 03 - TINTAS');
+INSERT INTO EST_PROD_PRT_GVT (CD_EMP, CD_PRT, CD_GVT, ENDERECO) VALUES
+    (1, 0, 0, ''), (1, 1, 1, '01.01'), (1, 1, 2, '01.02'), (1, 2, 1, '02.01'), (1, 3, 1, '03.01'), (1, 3, 2, '03.02');

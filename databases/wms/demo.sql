@@ -80,3 +80,7 @@ INSERT INTO SaidaPendenteAuditoria (CodPedido, DATAHORA, Usuario, Operacao) VALU
 INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD, MOTIVO) VALUES
     (1002, '2026-01-08 09:05:00', 0),
     (1001, '2026-01-08 09:10:00', 1);
+
+-- Locations of the ERP products (the address check): 1001 and 1004 as the ERP's digits, 1002 with
+-- dots, 1005 elsewhere, 1003 not held.
+INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, '0301'), (1005, '0399');

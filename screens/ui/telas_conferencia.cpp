@@ -1,6 +1,9 @@
 #include "screens/ui/telas_conferencia.h"
 #include "screens/ui/est_end_disp_cons.h"
+#include "platform/ui/lista_selecao.h"
 #include "shared/ui/registro_telas.h"
+#include <QPushButton>
+#include <QTabWidget>
 #include <utility>
 #include <vector>
 
@@ -11,4 +14,13 @@ void RegistraTelasConferencia() {
         {QStringLiteral("EST_END_DISP_CONS"), [](QWidget* pai) -> QDialog* { return new EST_END_DISP_CONS(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
+
+    // The demo's pictures show each screen after a search, as an operator would leave it.
+    RegistraDemonstracao(QStringLiteral("EST_END_DISP_CONS"), [](QDialog* d) {
+        auto* t = qobject_cast<EST_END_DISP_CONS*>(d);
+        if (!t) return;
+        for (int i = 0; i < t->LST_FILIAL->ListCount(); ++i) t->LST_FILIAL->setSelected(i, t->LST_FILIAL->ItemData(i) == 1);
+        t->SSTab1->setCurrentIndex(1);
+        t->CmdPesquisar->click();
+    });
 }

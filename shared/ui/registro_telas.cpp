@@ -10,6 +10,11 @@ std::vector<std::pair<QString, FabricaTela>>& telas() {
     return lista;
 }
 
+std::vector<std::pair<QString, DemonstracaoTela>>& demonstracoes() {
+    static std::vector<std::pair<QString, DemonstracaoTela>> lista;
+    return lista;
+}
+
 auto procura(const QString& nome) {
     auto& l = telas();
     return std::find_if(l.begin(), l.end(), [&](const auto& t) { return t.first == nome; });
@@ -42,4 +47,17 @@ QDialog* CriaTela(const QString& nome, QWidget* pai) {
     // Found again by that name (the demo's pictures, the tests).
     if (tela && tela->objectName().isEmpty()) tela->setObjectName(nome);
     return tela;
+}
+
+void RegistraDemonstracao(const QString& nome, DemonstracaoTela acao) {
+    auto& l = demonstracoes();
+    auto it = std::find_if(l.begin(), l.end(), [&](const auto& d) { return d.first == nome; });
+    if (it != l.end()) l.erase(it);
+    if (acao) l.emplace_back(nome, std::move(acao));
+}
+
+DemonstracaoTela DemonstracaoDe(const QString& nome) {
+    const auto& l = demonstracoes();
+    auto it = std::find_if(l.begin(), l.end(), [&](const auto& d) { return d.first == nome; });
+    return it == l.end() ? DemonstracaoTela() : it->second;
 }

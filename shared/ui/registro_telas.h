@@ -19,3 +19,9 @@ QStringList NomesTelas();
 // A new screen of that name with `pai` as its parent (its object name the screen's name), or
 // nullptr for a name not registered.
 QDialog* CriaTela(const QString& nome, QWidget* pai);
+
+// What the demo does on a screen before its picture is taken (a search, say); most have nothing.
+using DemonstracaoTela = std::function<void(QDialog* tela)>;
+void RegistraDemonstracao(const QString& nome, DemonstracaoTela acao);
+// Empty when the screen has none.
+DemonstracaoTela DemonstracaoDe(const QString& nome);

@@ -92,6 +92,25 @@ TEST_F(CapturaTelas, AvisoSobreATelaNaoEntraNaFotoEFechaComEla) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(CapturaTelas, DemonstracaoDaTelaRodaUmaVezAntesDaFoto) {
+    int vezes = 0;
+    RegistraDemonstracao(QStringLiteral("TELA_TESTE"), [&](QDialog* tela) {
+        ++vezes;
+        // As a search does: the loop runs meanwhile, the picture waits.
+        espera(150);
+        tela->setFixedSize(300, 150);
+    });
+    PedidoCaptura p;
+    p.telas = {{"TELA_TESTE", arquivo("tela.png")}, {"TELA_AVISO", arquivo("aviso.png")}};
+    p.esperaTelaMs = 0;
+    EXPECT_TRUE(Captura(*janela, p));
+    RegistraDemonstracao(QStringLiteral("TELA_TESTE"), {});
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(tamanho(arquivo("tela.png")), QSize(300, 150)) << "taken after the demonstration";
+    EXPECT_EQ(tamanho(arquivo("aviso.png")), QSize(240, 120)) << "a screen without one is left as it opens";
+    EXPECT_FALSE(DemonstracaoDe(QStringLiteral("TELA_TESTE")));
+}
+
 TEST_F(CapturaTelas, TelaDesconhecidaOuFotoNaoGravadaFalhamESeguem) {
     PedidoCaptura p;
     p.telas = {{"EST_ESTOQUE", arquivo("desconhecida.png")},
