@@ -51,12 +51,12 @@ protected:
             "(1, 1, 'CENTRAL', 1, 0), (1, 2, 'DEPOSITO NORTE', 0, 1), (1, 3, 'LOJA', 0, 0);"
             "INSERT INTO EST_PROD_PRT (CD_PRT, DS_PRT) VALUES (0, 'SEM RUA'), (1, 'RUA 01'), (2, 'RUA 02');"
             "INSERT INTO EST_PROD_PRT_GVT (CD_EMP, CD_PRT, CD_GVT, ENDERECO) VALUES "
-            "(1, 0, 0, ''), (1, 1, 1, '01.01'), (1, 1, 2, '01.02'), (1, 2, 1, '02.01'), (1, 1, 3, '01.03''--');"
+            "(1, 0, 0, ''), (1, 1, 1, '01.01'), (1, 1, 2, '01.02'), (1, 2, 1, '02.01'), (1, 1, 3, '01.02''--');"
             "INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD) VALUES (1, 1001, 'PARAFUSO'), (1, 1002, 'BUCHA'), "
             "(1, 1003, 'ARRUELA'), (1, 1004, 'PORCA'), (1, 1005, 'PINO'), (1, 1006, 'REBITE');"
             "INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, PRAT, GAV) VALUES (1, 1, 1001, 1, 1), (1, 1, 1002, 1, 2), "
             "(1, 1, 1003, 2, 1), (1, 1, 1004, 1, 3), (1, 1, 1005, 0, 0), (1, 2, 1006, 1, 1)");
-        executaWms("INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, ' 0103 '), "
+        executaWms("INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, ' 0102 '), "
                    "(1005, NULL), (1006, '0101')");
     }
 
@@ -115,7 +115,7 @@ TEST_F(ConferenciaEnderecos, PesquisaComparaOsEnderecos) {
         bool copiar;
     };
     const QStringList todas = {"001|001003|ARRUELA|02.01|ND.ND|*", "001|001002|BUCHA|01.02|01.02|*",
-                               "001|001001|PARAFUSO|01.01|0101", "001|001004|PORCA|01.03'--|0103"};
+                               "001|001001|PARAFUSO|01.01|0101", "001|001004|PORCA|01.02'--|0102"};
     const Caso casos[] = {
         {"by description: equal digits plain, dotted and missing tinted", [](EST_END_DISP_CONS&) {}, todas, "4", true},
         {"by address when ticked", [](EST_END_DISP_CONS& t) { t.ChkOrdemEndereco->setChecked(true); },
@@ -293,15 +293,15 @@ TEST_F(ConferenciaEnderecos, MenuInativaEReativaOEnderecoDaLinha) {
         marcaFilial(t, 1);
         clica(&t, "CmdPesquisar");
         contaPesquisas();
-        clicaCelula(*t.MSHFlexGrid1, 4, 3);  // PORCA, 01.03'--
+        clicaCelula(*t.MSHFlexGrid1, 4, 3);  // PORCA, 01.02'--
         EXPECT_EQ(t.MSHFlexGrid1->Col(), 0);
         clicaCelula(*t.MSHFlexGrid1, 4, 3, Qt::RightButton);
         aposInativar = linhas(*t.MSHFlexGrid1);
         pesquisasAposInativar = pesquisas;
-        EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_PRT_GVT_INATIVO", "ENDERECO_INATIVO = '01.03''--'"), 1);
+        EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_PRT_GVT_INATIVO", "ENDERECO_INATIVO = '01.02''--'"), 1);
         clicaCelula(*t.MSHFlexGrid1, 4, 1);
         clicaCelula(*t.MSHFlexGrid1, 4, 1, Qt::RightButton);
-        EXPECT_EQ(G().UltimoSQL.toStdString(), "DELETE FROM EST_PROD_PRT_GVT_INATIVO WHERE ENDERECO_INATIVO= '01.03''--'");
+        EXPECT_EQ(G().UltimoSQL.toStdString(), "DELETE FROM EST_PROD_PRT_GVT_INATIVO WHERE ENDERECO_INATIVO= '01.02''--'");
         aposAtivar = linhas(*t.MSHFlexGrid1);
     });
     G().ConexaoERP().defineObservador({});
@@ -342,7 +342,7 @@ TEST_F(ConferenciaEnderecos, MenuRecusadoOuSemEfeito) {
         {"refused insert: the error policy, no new search", [&] { falhaNo("Insert Into EST_PROD_PRT_GVT_INATIVO"); },
          {0}, {}, 1, 1, 0, 0, 1, 0},
         {"failed delete", [&] {
-             executaErp("INSERT INTO EST_PROD_PRT_GVT_INATIVO VALUES ('01.03''--')");
+             executaErp("INSERT INTO EST_PROD_PRT_GVT_INATIVO VALUES ('01.02''--')");
              falhaNo("DELETE FROM EST_PROD_PRT_GVT_INATIVO");
          }, {0}, {}, 1, 1, 0, 1, 0, 1},
         {"state unreadable: no menu", [&] { falhaNo(" Select ENDERECO_INATIVO"); }, {0}, {}, 0, 0, 0, 0, 1, 0},
@@ -423,7 +423,7 @@ TEST_F(ConferenciaEnderecos, EnderecoDoWms) {
         qint32 produto;
         const char* esperado;
     };
-    const Caso casos[] = {{1001, "0101"}, {1004, "0103"}, {1005, "ND.ND"}, {1003, "ND.ND"}, {1002, "01.02"}};
+    const Caso casos[] = {{1001, "0101"}, {1004, "0102"}, {1005, "ND.ND"}, {1003, "ND.ND"}, {1002, "01.02"}};
     for (const auto& c : casos) EXPECT_EQ(BuscaEnderecoWms(c.produto).toStdString(), c.esperado) << c.produto;
     EXPECT_EQ(G().UltimoSQL.toStdString(), " Select ISNULL(prd.LOCALIZACAO,'') as EndProduto From PRODUTO As prd Where prd.COD_PROD = 1002");
     executaWms("UPDATE PRODUTO SET LOCALIZACAO = '   ' WHERE COD_PROD = 1001");
