@@ -8,6 +8,7 @@
 #include "support/teste_tela.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -211,6 +212,22 @@ TEST_F(ConferenciaEnderecos, PesquisaSemFilialOuSemRuaRecusadaAntesDaConsulta) {
         EXPECT_EQ(foco, c.foco);
         G().ConexaoERP().defineObservador({});
     }
+}
+
+TEST_F(ConferenciaEnderecos, SemWmsNaCargaAPesquisaParaNaFilial) {
+    QFile::remove(caminhoWms());
+    ui.respostasErro = {"CANCELAR"};
+    int filiais = -1;
+    naTela([&](EST_END_DISP_CONS& t) {
+        filiais = t.LST_FILIAL->ListCount();
+        clica(&t, "CmdPesquisar");
+    });
+    EXPECT_EQ(filiais, 0) << "Limpar did not run";
+    EXPECT_TRUE(G().ConexaoERP().estaAberta());
+    EXPECT_EQ(ui.quantos(Pedido::Erro), 1);
+    ASSERT_EQ(ui.quantos(Pedido::Mensagem), 1);
+    EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Escolha uma filial");
+    EXPECT_EQ(ui.ponteiro, Ponteiro::Normal);
 }
 
 TEST_F(ConferenciaEnderecos, CliqueNaFilialDeixaSoEla) {
