@@ -7,7 +7,10 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -358,6 +361,26 @@ void fnConverte(sqlite3_context* c, int argc, sqlite3_value** argv) {
     sqlite3_result_value(c, x);
 }
 
+// The names of a statement's columns and how each one holds dates: 0 text, 1 declared date, 2 expression.
+struct DescricaoColunas {
+    QStringList nomes;
+    QVarLengthArray<char, 16> tipoData;
+};
+
+// A single statement kept prepared after it ran, under the text the caller gave: the program
+// sends the same texts over and over (a key's next value, a setting, a savepoint), and the
+// translation and the parse are most of what such a statement costs.
+struct ComandoGuardado {
+    sqlite3_stmt* st = nullptr;
+    QString observado;            // as the observer sees it; made when first asked
+    QByteArray traduzido;
+    qsizetype fimComando = 0;     // where the engine's reading of the statement ended in it
+    DescricaoColunas colunas;     // valid while the engine did not prepare the statement again
+    int preparos = -1;
+    quint64 uso = 0;              // for dropping the one unused the longest
+    bool emUso = false;
+};
+
 class DriverSqlite final : public Driver {
 public:
     ~DriverSqlite() override { fecha(); }
@@ -377,6 +400,7 @@ private:
     static int progresso(void* p);
 
     [[noreturn]] void falha(int rc);
+    ErroBanco erroDaLigacao(int rc, int& codigo) const;
     ErroBanco erroFechada() const;
     void registraFuncoes();
     void carregaObjetos();
@@ -385,8 +409,15 @@ private:
     void preparaTempoLimite(int segundos);
     void comandoSimples(const char* sql);
     void liga(sqlite3_stmt* st, int indice, const QVariant& v);
+    ComandoGuardado& guardaComando(const QString& sql, sqlite3_stmt* st, QByteArray traduzido, qsizetype fimComando);
+    ResultadoExecucao executaGuardado(ComandoGuardado& g, const QVariantList& parametros);
+    void esqueceGuardados();
 
     sqlite3* db_ = nullptr;
+    // Few: what repeats comes back within a handful of statements; the rest only waits to be dropped.
+    static constexpr size_t MaximoGuardados = 24;
+    std::unordered_map<QString, ComandoGuardado> guardados_;
+    quint64 usos_ = 0;
     QHash<QString, ObjetoBanco> objetos_;
     QHash<QString, ObjetoBanco> objetosAnteriores_;  // kept alive while a translation may point into them
     bool objetosCarregados_ = false;
@@ -437,10 +468,16 @@ ErroBanco erroDoMotor(int rc, const QString& msg) {
     }
 }
 
+// Without a copy: every result asks this of each of its columns.
 bool ehTipoData(const char* declarado) {
     if (!declarado) return false;
-    const QByteArray t = QByteArray(declarado).toUpper();
-    return t.contains("DATE") || t.contains("TIME");
+    const auto contem = [declarado](const char* palavra) {
+        const size_t n = std::strlen(palavra);
+        for (const char* c = declarado; *c; ++c)
+            if (qstrnicmp(c, palavra, n) == 0) return true;
+        return false;
+    };
+    return contem("DATE") || contem("TIME");
 }
 
 QDateTime dataLocal(const DataHora& d, QHash<quint64, QDateTime>& vistas) {
@@ -452,15 +489,22 @@ QDateTime dataLocal(const DataHora& d, QHash<quint64, QDateTime>& vistas) {
     return r;
 }
 
-// Steps through the rows of a statement into a recordset (set only when every row came).
-int leResultado(sqlite3_stmt* st, int colunas, Recordset& destino) {
-    QStringList nomes;
-    QVarLengthArray<char, 16> tipoData(colunas);  // 0 text, 1 declared date, 2 expression
+void descreveColunas(sqlite3_stmt* st, int colunas, DescricaoColunas& d) {
+    d.nomes.clear();
+    d.nomes.reserve(colunas);
+    d.tipoData.resize(colunas);
     for (int i = 0; i < colunas; ++i) {
-        nomes << QString::fromUtf8(sqlite3_column_name(st, i));
+        d.nomes << QString::fromUtf8(sqlite3_column_name(st, i));
         const char* declarado = sqlite3_column_decltype(st, i);
-        tipoData[i] = char(ehTipoData(declarado) ? 1 : declarado ? 0 : 2);
+        d.tipoData[i] = char(ehTipoData(declarado) ? 1 : declarado ? 0 : 2);
     }
+}
+
+// Steps through the rows of a statement into a recordset (set only when every row came).
+// `passo` is the result of the step already taken, or -1 to take the first one here.
+int leLinhas(sqlite3_stmt* st, const DescricaoColunas& descricao, Recordset& destino, int passo = -1) {
+    const int colunas = int(descricao.nomes.size());
+    const QVarLengthArray<char, 16>& tipoData = descricao.tipoData;
     // The last short text of each column: a repeated value (a status, a date) shares the
     // previous row's data instead of being decoded again.
     struct Ultimo {
@@ -472,8 +516,8 @@ int leResultado(sqlite3_stmt* st, int colunas, Recordset& destino) {
     // Building a local QDateTime costs a time-zone look-up; a result repeats its dates a lot.
     QHash<quint64, QDateTime> datas;
     QVector<QVector<QVariant>> linhas;
-    int passo;
-    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+    if (passo < 0) passo = sqlite3_step(st);
+    for (; passo == SQLITE_ROW; passo = sqlite3_step(st)) {
         QVector<QVariant> linha(colunas);
         for (int i = 0; i < colunas; ++i) {
             switch (sqlite3_column_type(st, i)) {
@@ -507,8 +551,14 @@ int leResultado(sqlite3_stmt* st, int colunas, Recordset& destino) {
         }
         linhas.push_back(std::move(linha));
     }
-    if (passo == SQLITE_DONE) destino = Recordset(std::move(nomes), std::move(linhas));
+    if (passo == SQLITE_DONE) destino = Recordset(descricao.nomes, std::move(linhas));
     return passo;
+}
+
+int leResultado(sqlite3_stmt* st, int colunas, Recordset& destino) {
+    DescricaoColunas d;
+    descreveColunas(st, colunas, d);
+    return leLinhas(st, d, destino);
 }
 
 // The statement as the engine took it, without the empty statements SQLite skips before it.
@@ -569,6 +619,7 @@ void DriverSqlite::abre(const ParametrosConexao& p) {
 }
 
 void DriverSqlite::fecha() {
+    esqueceGuardados();
     sqlite3_finalize(versaoEsquemaSt_);
     versaoEsquemaSt_ = nullptr;
     if (db_) sqlite3_close_v2(db_);  // v2: a statement still being unwound is finalized afterwards
@@ -633,10 +684,15 @@ void DriverSqlite::preparaTempoLimite(int segundos) {
     cronometro_.start();
 }
 
-void DriverSqlite::falha(int rc) {
+ErroBanco DriverSqlite::erroDaLigacao(int rc, int& codigo) const {
     const int estendido = sqlite3_extended_errcode(db_);
-    const int codigo = estendido ? estendido : rc;
-    const ErroBanco e = erroDoMotor(codigo, QString::fromUtf8(sqlite3_errmsg(db_)));
+    codigo = estendido ? estendido : rc;
+    return erroDoMotor(codigo, QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+void DriverSqlite::falha(int rc) {
+    int codigo = 0;
+    const ErroBanco e = erroDaLigacao(rc, codigo);
     if (perdeLigacao(codigo & 0xff)) fecha();
     throw e;
 }
@@ -741,10 +797,6 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
                                         QList<ErroInfo>& avisos) {
     if (!db_) throw erroFechada();
     preparaTempoLimite(tempoLimite);
-    bool recarregou = false;
-    esquemaConferido_ = false;
-    const QString traduzido = traduzTsql(sql, [&](const QString& nome) { return objeto(nome, recarregou); },
-                                         [this](const QString& tabela) { return colunasDe(tabela); });
 
     struct Avisos {
         QList<ErroInfo>*& alvo;
@@ -752,8 +804,26 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
     } guardaAvisos{avisos_};
     avisos_ = &avisos;
 
+    if (const auto g = guardados_.find(sql); g != guardados_.end() && !g->second.emUso) return executaGuardado(g->second, parametros);
+
+    bool recarregou = false;
+    esquemaConferido_ = false;
+    // A translation that looked at the database's objects or columns holds only while they stay
+    // as they were: such a statement is not kept.
+    bool consultou = false;
+    const QString traduzido = traduzTsql(
+        sql,
+        [&](const QString& nome) {
+            consultou = true;
+            return objeto(nome, recarregou);
+        },
+        [&](const QString& tabela) {
+            consultou = true;
+            return colunasDe(tabela);
+        });
+
     ResultadoExecucao r;
-    const QByteArray texto = traduzido.toUtf8();
+    QByteArray texto = traduzido.toUtf8();
     // The engine stops reading at a NUL: what follows it (a WHERE, say) would silently not run.
     if (texto.contains('\0'))
         throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("Incorrect syntax: a NUL character in the statement."),
@@ -771,6 +841,12 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
             falha(rc);
         }
         if (!c.st) break;  // only blanks and comments were left
+        if (!consultou && p == texto.constData() && std::all_of(resto, fim, [](char x) { return x == ';' || std::isspace(uchar(x)); }) &&
+            guardados_.find(sql) == guardados_.end()) {
+            sqlite3_stmt* st = std::exchange(c.st, nullptr);
+            const qsizetype fimComando = resto - p;
+            return executaGuardado(guardaComando(sql, st, std::move(texto), fimComando), parametros);
+        }
         if (observador) observador(textoDoComando(p, resto));
         p = resto;
 
@@ -798,6 +874,85 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
         if (!sqlite3_stmt_readonly(c.st) && sqlite3_total_changes64(db_) != antes) r.registrosAfetados += sqlite3_changes64(db_);
     }
     return r;
+}
+
+ComandoGuardado& DriverSqlite::guardaComando(const QString& sql, sqlite3_stmt* st, QByteArray traduzido, qsizetype fimComando) {
+    if (guardados_.size() >= MaximoGuardados) {
+        auto velho = guardados_.end();
+        for (auto it = guardados_.begin(); it != guardados_.end(); ++it)
+            if (!it->second.emUso && (velho == guardados_.end() || it->second.uso < velho->second.uso)) velho = it;
+        if (velho != guardados_.end()) {
+            sqlite3_finalize(velho->second.st);
+            guardados_.erase(velho);
+        }
+    }
+    ComandoGuardado& g = guardados_[sql];
+    g.st = st;
+    g.traduzido = std::move(traduzido);
+    g.fimComando = fimComando;
+    return g;
+}
+
+void DriverSqlite::esqueceGuardados() {
+    for (auto& [sql, g] : guardados_) sqlite3_finalize(g.st);
+    guardados_.clear();
+}
+
+// Runs a kept statement as the loop of executa runs one, and leaves it reset (no lock held,
+// nothing pending) whatever happens.
+ResultadoExecucao DriverSqlite::executaGuardado(ComandoGuardado& g, const QVariantList& parametros) {
+    sqlite3_stmt* const st = g.st;
+    g.uso = ++usos_;
+    if (observador) {
+        if (g.observado.isNull()) g.observado = textoDoComando(g.traduzido.constData(), g.traduzido.constData() + g.fimComando);
+        observador(g.observado);
+    }
+    struct EmUso {
+        ComandoGuardado& g;
+        explicit EmUso(ComandoGuardado& c) : g(c) { g.emUso = true; }
+        ~EmUso() {
+            sqlite3_reset(g.st);
+            g.emUso = false;
+        }
+    };
+    int passo;
+    int codigo = 0;
+    std::optional<ErroBanco> erro;
+    ResultadoExecucao r;
+    {
+        EmUso uso(g);
+        const int marcadores = sqlite3_bind_parameter_count(st);
+        if (marcadores > 0) sqlite3_clear_bindings(st);
+        for (int i = 1; i <= marcadores; ++i) {
+            if (i > parametros.size())
+                throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("No value given for one or more required parameters."),
+                                QStringLiteral("07002"));
+            liga(st, i, parametros[i - 1]);
+        }
+        agora_.clear();
+        const sqlite3_int64 antes = sqlite3_total_changes64(db_);
+        if (sqlite3_column_count(st) > 0) {
+            // The names after the first step: a schema change makes the engine prepare the statement again there.
+            passo = sqlite3_step(st);
+            const int preparos = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+            if (preparos != g.preparos || g.colunas.nomes.size() != sqlite3_column_count(st)) {
+                descreveColunas(st, sqlite3_column_count(st), g.colunas);
+                g.preparos = preparos;
+            }
+            passo = leLinhas(st, g.colunas, r.recordset, passo);
+        } else {
+            while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+        }
+        if (passo == SQLITE_DONE) {
+            if (!sqlite3_stmt_readonly(st) && sqlite3_total_changes64(db_) != antes) r.registrosAfetados = sqlite3_changes64(db_);
+            return r;
+        }
+        erro.emplace(erroDaLigacao(passo, codigo));
+    }
+    // Taken before the reset; a lost link then closes the connection, and g with it.
+    if (perdeLigacao(codigo & 0xff)) fecha();
+    throw *erro;
 }
 
 void DriverSqlite::comandoSimples(const char* sql) {

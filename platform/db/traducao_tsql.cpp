@@ -338,8 +338,9 @@ private:
         int prof = 0;
         qsizetype inicio = 0;      // the VALUES or SELECT token
         int virgulaBase = 0;       // commas at this depth before the SELECT's list
-        QString tabela;
-        std::vector<QString> colunas;  // empty: every column of the table, in order
+        // Tokens of the table and of the listed columns, named only when a date literal asks.
+        qsizetype tabela = -1;
+        std::vector<qsizetype> colunas;  // empty: every column of the table, in order
         bool tiposLidos = false;
         std::vector<char> datas;       // per value: the column is a date
     };
@@ -815,13 +816,13 @@ void Tradutor::leInsercao(qsizetype k) {
     if (!nome(j)) return;
     while (simbolo(j + 1, '.') && nome(j + 2)) j += 2;
     Insercao i;
-    i.tabela = desaspa(tk_[j]).toLower();
+    i.tabela = j;
     ++j;
     if (simbolo(j, '(')) {
         const qsizetype e = fechamento(j);
         if (e < 0) return;
         for (qsizetype c = j + 1; c < e; ++c)
-            if (nome(c) && (simbolo(c + 1, ',') || c + 1 == e)) i.colunas.push_back(desaspa(tk_[c]).toLower());
+            if (nome(c) && (simbolo(c + 1, ',') || c + 1 == e)) i.colunas.push_back(c);
         j = e + 1;
     }
     if (pc(j) == Pc::Values) {
@@ -928,12 +929,13 @@ bool Tradutor::colunaInseridaData(int i) {
     Insercao& ins = insercao_;
     if (!ins.tiposLidos) {
         ins.tiposLidos = true;
-        const QVector<ColunaBanco>* cols = colunas_ ? colunas_(ins.tabela) : nullptr;
+        const QVector<ColunaBanco>* cols = colunas_ ? colunas_(desaspa(tk_[ins.tabela]).toLower()) : nullptr;
         if (cols) {
             if (ins.colunas.empty()) {
                 for (const ColunaBanco& c : *cols) ins.datas.push_back(c.data);
             } else {
-                for (const QString& nome : ins.colunas) {
+                for (const qsizetype tkNome : ins.colunas) {
+                    const QString nome = desaspa(tk_[tkNome]).toLower();
                     char d = 0;
                     for (const ColunaBanco& c : *cols)
                         if (c.nome == nome) {
