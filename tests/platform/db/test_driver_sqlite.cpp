@@ -174,9 +174,12 @@ class ConsultaSqlite : public BaseSqlite, public ::testing::WithParamInterface<C
 
 TEST_P(ConsultaSqlite, DaAsLinhasDoServidor) {
     gravaPedidos();
-    const db::Recordset rs = conexao_.executa(QString::fromUtf8(GetParam().sql));
-    ASSERT_TRUE(rs.aberto());
-    EXPECT_EQ(renderiza(rs).toStdString(), GetParam().linhas);
+    // The second time from the statement the connection kept prepared.
+    for (int vez = 1; vez <= 2; ++vez) {
+        const db::Recordset rs = conexao_.executa(QString::fromUtf8(GetParam().sql));
+        ASSERT_TRUE(rs.aberto()) << vez;
+        EXPECT_EQ(renderiza(rs).toStdString(), GetParam().linhas) << vez;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ConsultaSqlite, ::testing::ValuesIn(consultas),
@@ -422,15 +425,21 @@ const CasoErro casosErro[] = {
 class ErroSqlite : public BaseSqlite, public ::testing::WithParamInterface<CasoErro> {};
 
 TEST_P(ErroSqlite, NumeroDoProvedorSemSenhaEConexaoAberta) {
-    const ErroBanco e = erroDe(QString::fromUtf8(GetParam().sql));
-    EXPECT_EQ(e.numero(), GetParam().numero) << e.descricao().toStdString();
-    EXPECT_EQ(e.origem(), db::OrigemProvedor);
-    EXPECT_FALSE(e.descricao().isEmpty());
-    EXPECT_FALSE(e.descricao().contains(Senha));
-    // Only a lost link closes: callers reconnect and repeat on that number.
-    EXPECT_TRUE(conexao_.estaAberta());
-    ASSERT_EQ(conexao_.erros().size(), 1);
-    EXPECT_EQ(conexao_.erros().front().numero, GetParam().numero);
+    QString primeira;
+    // Repeated, the same error, also from a statement kept prepared.
+    for (int vez = 1; vez <= 2; ++vez) {
+        const ErroBanco e = erroDe(QString::fromUtf8(GetParam().sql));
+        EXPECT_EQ(e.numero(), GetParam().numero) << e.descricao().toStdString();
+        EXPECT_EQ(e.origem(), db::OrigemProvedor);
+        EXPECT_FALSE(e.descricao().isEmpty());
+        EXPECT_FALSE(e.descricao().contains(Senha));
+        if (vez == 1) primeira = e.descricao();
+        EXPECT_EQ(e.descricao(), primeira);
+        // Only a lost link closes: callers reconnect and repeat on that number.
+        EXPECT_TRUE(conexao_.estaAberta());
+        ASSERT_EQ(conexao_.erros().size(), 1);
+        EXPECT_EQ(conexao_.erros().front().numero, GetParam().numero);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ErroSqlite, ::testing::ValuesIn(casosErro),
@@ -568,6 +577,78 @@ TEST_F(BaseSqlite, ParametrosLigadosEmOrdem) {
     EXPECT_EQ(valorDireto(arquivo_, QStringLiteral("SELECT DT_CAD || '|' || ifnull(OBS, 'NULL') FROM PEDIDO WHERE CD = 9")),
               "2026-03-02 00:00:00|NULL");
     EXPECT_THROW(conexao_.executa(QStringLiteral("SELECT ? + ?"), {1}), ErroBanco);
+}
+
+// A text sent again runs from the statement kept prepared the first time: it must behave as a
+// fresh one, with the data, schema, values and clock of the moment, and hold no lock in between.
+TEST_F(BaseSqlite, ComandoRepetidoVeOEstadoDoMomento) {
+    const QString conta = QStringLiteral("SELECT count(*) AS N FROM PEDIDO");
+    const QString insere = QStringLiteral("INSERT INTO PEDIDO (CD, OBS) VALUES (?, ?)");
+    QStringList vistos;
+    conexao_.defineObservador([&](const QString& s) { vistos << s; });
+    EXPECT_EQ(conexao_.executa(conta).campo(0).toLongLong(), 0);
+    long long afetados = 0;
+    conexao_.executa(insere, {1, QStringLiteral("um")}, &afetados);
+    EXPECT_EQ(afetados, 1);
+    conexao_.executa(insere, {2, QVariant()}, &afetados);
+    EXPECT_EQ(afetados, 1);
+    EXPECT_EQ(conexao_.executa(conta).campo(QStringLiteral("N")).toLongLong(), 2);
+    EXPECT_EQ(vistos, (QStringList{conta, insere, insere, conta}));
+    EXPECT_EQ(valorDireto(arquivo_, QStringLiteral("SELECT group_concat(CD || ifnull(OBS, '-')) FROM PEDIDO")), "1um,2-");
+
+    // Too few values, a broken key, then the same text right again.
+    try {
+        conexao_.executa(insere, {3});
+        ADD_FAILURE() << "no error without every value";
+    } catch (const ErroBanco& e) {
+        EXPECT_EQ(e.info().estadoSql, QStringLiteral("07002"));
+    }
+    EXPECT_EQ(erroDe(QStringLiteral("INSERT INTO PEDIDO (CD) VALUES (1)")).numero(), erro::Integridade);
+    EXPECT_EQ(erroDe(QStringLiteral("INSERT INTO PEDIDO (CD) VALUES (1)")).numero(), erro::Integridade);
+    conexao_.executa(insere, {3, QStringLiteral("tres")}, &afetados);
+    EXPECT_EQ(afetados, 1);
+    conexao_.executa(QStringLiteral("UPDATE PEDIDO SET QT = 1 WHERE CD = 99"), &afetados);
+    EXPECT_EQ(afetados, 0);
+    conexao_.executa(QStringLiteral("UPDATE PEDIDO SET QT = 1 WHERE CD = 99"), &afetados);
+    EXPECT_EQ(afetados, 0);
+
+    // The server's clock of each run.
+    const QString hora = QStringLiteral("SELECT GETDATE()");
+    EXPECT_EQ(renderiza(conexao_.executa(hora)), QStringLiteral("2026-01-05 15:00:00"));
+    agora_ = agora_.addSecs(61);
+    EXPECT_EQ(renderiza(conexao_.executa(hora)), QStringLiteral("2026-01-05 15:01:01"));
+
+    // No lock left behind: another connection writes, this one drops the table it just read.
+    const QString lista = QStringLiteral("SELECT * FROM PEDIDO ORDER BY CD");
+    conexao_.executa(lista);
+    conexao_.executa(lista);
+    Conexao outra;
+    outra.defineTempoLimite(1);
+    outra.abre(stringConexao(arquivo_));
+    EXPECT_NO_THROW(outra.executa(QStringLiteral("INSERT INTO PEDIDO (CD) VALUES (4)")));
+    outra.fecha();
+
+    // The schema of the moment: a column added shows, a table gone is an error, and back again.
+    conexao_.executa(QStringLiteral("ALTER TABLE PEDIDO ADD COLUMN EXTRA TEXT DEFAULT 'x'"));
+    db::Recordset rs = conexao_.executa(lista);
+    ASSERT_EQ(rs.quantidadeCampos(), 5);
+    EXPECT_EQ(rs.nomeCampo(4), QStringLiteral("EXTRA"));
+    EXPECT_EQ(rs.contagem(), 4);
+    EXPECT_EQ(rs.campo(QStringLiteral("EXTRA")).toString(), QStringLiteral("x"));
+    conexao_.executa(QStringLiteral("DROP TABLE PEDIDO"));
+    EXPECT_EQ(erroDe(lista).numero(), erro::TabelaInexistente);
+    EXPECT_EQ(erroDe(conta).numero(), erro::TabelaInexistente);
+    conexao_.executa(QStringLiteral("CREATE TABLE PEDIDO (CD INTEGER PRIMARY KEY, DT_CAD DATETIME)"));
+    conexao_.executa(QStringLiteral("INSERT INTO PEDIDO VALUES (7, '2026-01-02 03:04:05')"));
+    rs = conexao_.executa(lista);
+    ASSERT_EQ(rs.quantidadeCampos(), 2);
+    EXPECT_EQ(rs.campo(QStringLiteral("DT_CAD")).typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(conexao_.executa(conta).campo(0).toLongLong(), 1);
+
+    // More texts than are kept, then the first ones again.
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(conexao_.executa(QStringLiteral("SELECT %1 + CD FROM PEDIDO").arg(i)).campo(0).toInt(), 7 + i);
+    EXPECT_EQ(conexao_.executa(conta).campo(0).toLongLong(), 1);
+    EXPECT_EQ(conexao_.executa(QStringLiteral("SELECT 0 + CD FROM PEDIDO")).campo(0).toInt(), 7);
 }
 
 TEST_F(BaseSqlite, NulNoComandoRecusadoEmVezDeCortado) {
