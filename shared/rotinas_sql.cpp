@@ -10,8 +10,21 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QVarLengthArray>
 
 namespace {
+
+// A statement built of parts in one allocation: each routine builds one per call, many per row.
+inline qsizetype tamanhoParte(const QString& s) { return s.size(); }
+inline qsizetype tamanhoParte(QStringView s) { return s.size(); }
+inline qsizetype tamanhoParte(QChar) { return 1; }
+template <typename... Partes>
+QString junta(const Partes&... partes) {
+    QString r;
+    r.reserve((tamanhoParte(partes) + ...));
+    (r.append(partes), ...);
+    return r;
+}
 
 // "", "''", "##", "NULL" and nulls stand for "no value": the column is left to its default.
 bool semValor(const QString& s) {
@@ -80,28 +93,28 @@ QString formataData(const QDateTime& d) {
 
 QString TextoInsert(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores) {
     // Built in one buffer: the sendings write one of these per row.
-    QStringList nomes, textos;
+    QVarLengthArray<QString, 24> nomes, textos;
     qsizetype tamanho = Tabela.size() + 24;
-    for (int i = 0; i < Colunas.size(); ++i) {
-        const QString valor = Valores.value(i).toString();
+    for (qsizetype i = 0; i < Colunas.size(); ++i) {
+        QString valor = i < Valores.size() ? Valores.at(i).toString() : QString();
         if (i > 0 && semValor(valor)) continue;
-        nomes << Colunas[i].toString();
-        textos << valor;
-        tamanho += nomes.last().size() + valor.size() + 2;
+        nomes.append(Colunas.at(i).toString());
+        tamanho += nomes.back().size() + valor.size() + 2;
+        textos.append(std::move(valor));
     }
     QString sql;
     sql.reserve(tamanho);
-    sql += QStringLiteral("Insert Into ") + Tabela + QLatin1Char('(');
-    for (int i = 0; i < nomes.size(); ++i) {
-        if (i) sql += QLatin1Char(',');
-        sql += nomes[i];
+    sql.append(u"Insert Into ").append(Tabela).append(QLatin1Char('('));
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        if (i) sql.append(QLatin1Char(','));
+        sql.append(nomes[i]);
     }
-    sql += QStringLiteral(") Values (");
-    for (int i = 0; i < textos.size(); ++i) {
-        if (i) sql += QLatin1Char(',');
-        sql += textos[i];
+    sql.append(u") Values (");
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        if (i) sql.append(QLatin1Char(','));
+        sql.append(textos[i]);
     }
-    sql += QLatin1Char(')');
+    sql.append(QLatin1Char(')'));
     return sql;
 }
 
@@ -182,8 +195,8 @@ bool GravaRegistrosLote(const QString& Tabela, const QStringList& Colunas, const
 QString ProximoCodigo(const QString& Tabela, const QString& Campo, const QString& Criterio, int UsaWms) {
     erp().defineTempoLimite(0);
     CedeVez();
-    G().UltimoSQL = QStringLiteral("SELECT Max(") + Campo + QStringLiteral(") as ultcod FROM ") + Tabela;
-    if (!Criterio.isEmpty()) G().UltimoSQL += QStringLiteral(" WHERE ") + Criterio;
+    G().UltimoSQL = Criterio.isEmpty() ? junta(u"SELECT Max(", Campo, u") as ultcod FROM ", Tabela)
+                                       : junta(u"SELECT Max(", Campo, u") as ultcod FROM ", Tabela, u" WHERE ", Criterio);
     db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL.toLower());
     const QVariant ultimo = rs.eof() ? QVariant() : rs.campo(QStringLiteral("ultcod"));
     if (ultimo.isNull()) return QStringLiteral("1");
@@ -192,28 +205,29 @@ QString ProximoCodigo(const QString& Tabela, const QString& Campo, const QString
 
 bool AlteraRegistro(const QString& Tabela, const QVariantList& Colunas, const QVariantList& Valores,
                     const QString& Criterio, bool, int UsaWms) {
-    QString sql = QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + Colunas.value(0).toString() +
-                  QStringLiteral(" = ") + Valores.value(0).toString();
+    QString sql = junta(u"UPDATE ", Tabela, u" SET ", Colunas.value(0).toString(), u" = ", Valores.value(0).toString());
     for (int i = 1; i < Colunas.size(); ++i)
-        sql += QLatin1Char(',') + Colunas[i].toString() + QStringLiteral(" = ") + Valores.value(i).toString();
-    if (!Criterio.isEmpty()) sql += QStringLiteral(" Where ") + Criterio;
+        sql.append(QLatin1Char(',')).append(Colunas[i].toString()).append(u" = ").append(Valores.value(i).toString());
+    if (!Criterio.isEmpty()) sql.append(u" Where ").append(Criterio);
     return executaAlteracao(sql, UsaWms);
 }
 
 bool ExcluiRegistro(const QString& Tabela, const QString& Criterio, bool, int UsaWms) {
-    QString sql = QStringLiteral("DELETE FROM ") + Tabela;
-    if (!Criterio.isEmpty()) sql += QStringLiteral(" WHERE ") + Criterio;
-    return executaAlteracao(sql, UsaWms);
+    return executaAlteracao(Criterio.isEmpty() ? junta(u"DELETE FROM ", Tabela) : junta(u"DELETE FROM ", Tabela, u" WHERE ", Criterio),
+                            UsaWms);
 }
 
 QString TextoConsulta(const QString& Tabela, const QString& Campos, const QString& Criterio, const QString& Ordem,
                       bool SemBloqueio) {
+    const QStringView envolve = u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;";
+    const QStringView fecha = u";COMMIT;";
     QString sql;
-    if (SemBloqueio) sql = QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;");
-    sql += QStringLiteral(" Select ") + Campos + QStringLiteral(" ") + QStringLiteral("From ") + Tabela;
-    if (!Criterio.isEmpty()) sql += QStringLiteral(" Where ") + Criterio;
-    if (!Ordem.isEmpty()) sql += QStringLiteral(" Order By ") + Ordem;
-    if (SemBloqueio) sql += QStringLiteral(";COMMIT;");
+    sql.reserve(Campos.size() + Tabela.size() + Criterio.size() + Ordem.size() + 40 + (SemBloqueio ? envolve.size() + fecha.size() : 0));
+    if (SemBloqueio) sql.append(envolve);
+    sql.append(u" Select ").append(Campos).append(u" From ").append(Tabela);
+    if (!Criterio.isEmpty()) sql.append(u" Where ").append(Criterio);
+    if (!Ordem.isEmpty()) sql.append(u" Order By ").append(Ordem);
+    if (SemBloqueio) sql.append(fecha);
     return sql;
 }
 
@@ -270,8 +284,7 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
 
 QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QString& Criterio,
                          const QVariantList& Parametros, int UsaWms) {
-    G().UltimoSQL = QStringLiteral("Select ") + Campo + QStringLiteral(" From ") + Tabela + QStringLiteral(" Where ") +
-                    Criterio;
+    G().UltimoSQL = junta(u"Select ", Campo, u" From ", Tabela, u" Where ", Criterio);
     G().UltimaConsultaFalhou = false;
     try {
         db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL, Parametros);

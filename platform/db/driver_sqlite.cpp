@@ -381,6 +381,30 @@ struct ComandoGuardado {
     bool emUso = false;
 };
 
+// A light hash for the few kept texts: Qt's own, seeded against flooding, costs more than the
+// rest of a kept statement's run.
+struct HashTexto {
+    size_t operator()(const QString& s) const noexcept {
+        const char* p = reinterpret_cast<const char*>(s.constData());
+        const size_t n = size_t(s.size()) * sizeof(QChar);
+        quint64 h = 0x9e3779b97f4a7c15ULL ^ n;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 v;
+            std::memcpy(&v, p + i, 8);
+            h = (h ^ v) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        if (i < n) {
+            quint64 v = 0;
+            std::memcpy(&v, p + i, n - i);
+            h = (h ^ v) * 0xc4ceb9fe1a85ec53ULL;
+            h ^= h >> 29;
+        }
+        return size_t(h);
+    }
+};
+
 class DriverSqlite final : public Driver {
 public:
     ~DriverSqlite() override { fecha(); }
@@ -416,7 +440,7 @@ private:
     sqlite3* db_ = nullptr;
     // Few: what repeats comes back within a handful of statements; the rest only waits to be dropped.
     static constexpr size_t MaximoGuardados = 24;
-    std::unordered_map<QString, ComandoGuardado> guardados_;
+    std::unordered_map<QString, ComandoGuardado, HashTexto> guardados_;
     quint64 usos_ = 0;
     QHash<QString, ObjetoBanco> objetos_;
     QHash<QString, ObjetoBanco> objetosAnteriores_;  // kept alive while a translation may point into them
