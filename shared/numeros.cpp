@@ -32,7 +32,18 @@ double ValorNumerico(const QString& texto) {
     int i = 0;
     while (i < texto.size() && texto[i].isSpace()) ++i;
     const int n = prefixoNumerico(texto, i);
-    return n ? texto.mid(i, n).toDouble() : 0.0;
+    if (!n) return 0.0;
+    // A whole number of plain digits, the usual case (a key, a code), read exactly without the
+    // general conversion, which costs more than the statement that fetched it.
+    const bool negativo = texto[i] == u'-';
+    const int ini = i + (texto[i] == u'-' || texto[i] == u'+');
+    if (n - (ini - i) <= 15) {
+        qint64 v = 0;
+        int k = ini;
+        for (; k < i + n && texto[k] >= u'0' && texto[k] <= u'9'; ++k) v = v * 10 + (texto[k].unicode() - u'0');
+        if (k == i + n) return negativo ? -double(v) : double(v);
+    }
+    return texto.mid(i, n).toDouble();
 }
 
 bool EhNumerico(const QString& texto) {
