@@ -371,6 +371,8 @@ struct DescricaoColunas {
 // sends the same texts over and over (a key's next value, a setting, a savepoint), and the
 // translation and the parse are most of what such a statement costs.
 struct ComandoGuardado {
+    QString sql;                  // as the caller gave it
+    size_t hash = 0;
     sqlite3_stmt* st = nullptr;
     QString observado;            // as the observer sees it; made when first asked
     QByteArray traduzido;
@@ -384,7 +386,7 @@ struct ComandoGuardado {
 // A light hash for the few kept texts: Qt's own, seeded against flooding, costs more than the
 // rest of a kept statement's run.
 struct HashTexto {
-    size_t operator()(const QString& s) const noexcept {
+    size_t operator()(QStringView s) const noexcept {
         const char* p = reinterpret_cast<const char*>(s.constData());
         const size_t n = size_t(s.size()) * sizeof(QChar);
         quint64 h = 0x9e3779b97f4a7c15ULL ^ n;
@@ -433,14 +435,15 @@ private:
     void preparaTempoLimite(int segundos);
     void comandoSimples(const char* sql);
     void liga(sqlite3_stmt* st, int indice, const QVariant& v);
-    ComandoGuardado& guardaComando(const QString& sql, sqlite3_stmt* st, QByteArray traduzido, qsizetype fimComando);
+    ComandoGuardado* guardado(const QString& sql, size_t hash);
+    ComandoGuardado* guardaComando(const QString& sql, size_t hash, sqlite3_stmt* st, QByteArray traduzido, qsizetype fimComando);
     ResultadoExecucao executaGuardado(ComandoGuardado& g, const QVariantList& parametros);
     void esqueceGuardados();
 
     sqlite3* db_ = nullptr;
     // Few: what repeats comes back within a handful of statements; the rest only waits to be dropped.
     static constexpr size_t MaximoGuardados = 24;
-    std::unordered_map<QString, ComandoGuardado, HashTexto> guardados_;
+    std::vector<ComandoGuardado> guardados_;  // never past its reserve: what runs holds a reference
     quint64 usos_ = 0;
     QHash<QString, ObjetoBanco> objetos_;
     QHash<QString, ObjetoBanco> objetosAnteriores_;  // kept alive while a translation may point into them
@@ -828,7 +831,9 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
     } guardaAvisos{avisos_};
     avisos_ = &avisos;
 
-    if (const auto g = guardados_.find(sql); g != guardados_.end() && !g->second.emUso) return executaGuardado(g->second, parametros);
+    const size_t hash = HashTexto{}(sql);
+    ComandoGuardado* const achado = guardado(sql, hash);
+    if (achado && !achado->emUso) return executaGuardado(*achado, parametros);
 
     bool recarregou = false;
     esquemaConferido_ = false;
@@ -866,10 +871,11 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
         }
         if (!c.st) break;  // only blanks and comments were left
         if (!consultou && p == texto.constData() && std::all_of(resto, fim, [](char x) { return x == ';' || std::isspace(uchar(x)); }) &&
-            guardados_.find(sql) == guardados_.end()) {
-            sqlite3_stmt* st = std::exchange(c.st, nullptr);
-            const qsizetype fimComando = resto - p;
-            return executaGuardado(guardaComando(sql, st, std::move(texto), fimComando), parametros);
+            !achado) {
+            if (ComandoGuardado* g = guardaComando(sql, hash, c.st, texto, resto - p)) {
+                c.st = nullptr;
+                return executaGuardado(*g, parametros);
+            }
         }
         if (observador) observador(textoDoComando(p, resto));
         p = resto;
@@ -900,25 +906,37 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
     return r;
 }
 
-ComandoGuardado& DriverSqlite::guardaComando(const QString& sql, sqlite3_stmt* st, QByteArray traduzido, qsizetype fimComando) {
-    if (guardados_.size() >= MaximoGuardados) {
-        auto velho = guardados_.end();
-        for (auto it = guardados_.begin(); it != guardados_.end(); ++it)
-            if (!it->second.emUso && (velho == guardados_.end() || it->second.uso < velho->second.uso)) velho = it;
-        if (velho != guardados_.end()) {
-            sqlite3_finalize(velho->second.st);
-            guardados_.erase(velho);
-        }
+ComandoGuardado* DriverSqlite::guardado(const QString& sql, size_t hash) {
+    for (ComandoGuardado& g : guardados_)
+        if (g.hash == hash && g.sql == sql) return &g;
+    return nullptr;
+}
+
+// Takes the statement into a free place, or the place of the one unused the longest; none when
+// every one is running.
+ComandoGuardado* DriverSqlite::guardaComando(const QString& sql, size_t hash, sqlite3_stmt* st, QByteArray traduzido,
+                                             qsizetype fimComando) {
+    ComandoGuardado* g = nullptr;
+    if (guardados_.size() < MaximoGuardados) {
+        guardados_.reserve(MaximoGuardados);
+        g = &guardados_.emplace_back();
+    } else {
+        for (ComandoGuardado& c : guardados_)
+            if (!c.emUso && (!g || c.uso < g->uso)) g = &c;
+        if (!g) return nullptr;
+        sqlite3_finalize(g->st);
+        *g = ComandoGuardado();
     }
-    ComandoGuardado& g = guardados_[sql];
-    g.st = st;
-    g.traduzido = std::move(traduzido);
-    g.fimComando = fimComando;
+    g->sql = sql;
+    g->hash = hash;
+    g->st = st;
+    g->traduzido = std::move(traduzido);
+    g->fimComando = fimComando;
     return g;
 }
 
 void DriverSqlite::esqueceGuardados() {
-    for (auto& [sql, g] : guardados_) sqlite3_finalize(g.st);
+    for (ComandoGuardado& g : guardados_) sqlite3_finalize(g.st);
     guardados_.clear();
 }
 
