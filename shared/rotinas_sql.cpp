@@ -26,6 +26,24 @@ QString junta(const Partes&... partes) {
     return r;
 }
 
+// Qt's lower case looks every character up in the Unicode tables; a statement is nearly always ASCII.
+QString minusculas(const QString& s) {
+    qsizetype i = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) return s.toLower();
+        if (c >= u'A' && c <= u'Z') break;
+    }
+    if (i == s.size()) return s;
+    QString r = s;
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (; i < r.size(); ++i) {
+        if (d[i] >= 0x80) return s.toLower();
+        if (d[i] >= u'A' && d[i] <= u'Z') d[i] = char16_t(d[i] + (u'a' - u'A'));
+    }
+    return r;
+}
+
 // "", "''", "##", "NULL" and nulls stand for "no value": the column is left to its default.
 bool semValor(const QString& s) {
     return s.isEmpty() || s == QLatin1String("''") || s == QLatin1String("##") || s == QLatin1String("NULL");
@@ -197,7 +215,7 @@ QString ProximoCodigo(const QString& Tabela, const QString& Campo, const QString
     CedeVez();
     G().UltimoSQL = Criterio.isEmpty() ? junta(u"SELECT Max(", Campo, u") as ultcod FROM ", Tabela)
                                        : junta(u"SELECT Max(", Campo, u") as ultcod FROM ", Tabela, u" WHERE ", Criterio);
-    db::Recordset rs = ConexaoPorFlag(UsaWms).executa(G().UltimoSQL.toLower());
+    db::Recordset rs = ConexaoPorFlag(UsaWms).executa(minusculas(G().UltimoSQL));
     const QVariant ultimo = rs.eof() ? QVariant() : rs.campo(QStringLiteral("ultcod"));
     if (ultimo.isNull()) return QStringLiteral("1");
     return NumeroSql(ValorNumerico(ultimo.toString()) + 1);

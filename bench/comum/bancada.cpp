@@ -186,7 +186,8 @@ ResultadoEtapa MedeEtapa(const QString& rotulo, const EtapaMedida& e, int pedido
         ConectaErp();
         ConectaWms();
         GravadorComandos gravador;
-        gravador.gravaTraduzidos();
+        // Only what the replay needs: the record of every operation is no cost of the step's.
+        gravador.gravaSoTraduzidos();
         Cronometro c;
         e.executa();
         const Tempo passo = c.decorrido();

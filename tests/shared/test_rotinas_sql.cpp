@@ -100,6 +100,12 @@ TEST_F(RotinasSql, ProximoCodigo) {
     EXPECT_EQ(enviadosErp().last(), "select max(a) as ultcod from t where b = 1");
     EXPECT_EQ(ProximoCodigo("T", "A", "B = 5", 0), "1");
     EXPECT_EQ(G().ConexaoERP().tempoLimite(), 0);
+    // The whole text in lower case, letters beyond ASCII too (the literal with them).
+    executaErp("INSERT INTO T(A, C) VALUES (5, 'ação')");
+    EXPECT_EQ(ProximoCodigo("T", "A", QStringLiteral("C = 'AÇÃO'"), 0), "6");
+    EXPECT_EQ(enviadosErp().last(), QStringLiteral("select max(a) as ultcod from t where c = 'ação'"));
+    EXPECT_EQ(ProximoCodigo("T", "A", QStringLiteral("C = 'ação' AND A > 9"), 0), "1");
+    EXPECT_EQ(enviadosErp().last(), QStringLiteral("select max(a) as ultcod from t where c = 'ação' and a > 9"));
 }
 
 TEST_F(RotinasSql, ConsultaComInvolucroSemBrancoAntesDoSufixo) {

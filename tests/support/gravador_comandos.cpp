@@ -9,6 +9,7 @@ struct GravadorComandos::Estado {
     // False once the recorder is gone: a hook left on a connection it no longer knows does nothing.
     bool ativo = true;
     bool traduz = false;
+    bool soTraduz = false;
     std::vector<Registro> registros;
     std::vector<Traduzido> traduzidos;
     std::vector<Falha> falhas;
@@ -88,10 +89,13 @@ void GravadorComandos::instala() {
     for (Base base : {Base::Erp, Base::Wms}) {
         db::Conexao* c = base == Base::Erp ? erp_ : wms_;
         // The connection closes itself when the error is a lost link: that is the cut.
-        c->defineFalha([e = estado_, base](Operacao op, const QString& sql, int) -> std::optional<db::ErroBanco> {
-            if (!e->ativo) return std::nullopt;
-            return e->registra(base, op, sql);
-        });
+        if (estado_->soTraduz)
+            c->defineFalha({});
+        else
+            c->defineFalha([e = estado_, base](Operacao op, const QString& sql, int) -> std::optional<db::ErroBanco> {
+                if (!e->ativo) return std::nullopt;
+                return e->registra(base, op, sql);
+            });
         if (estado_->traduz)
             c->defineObservador([e = estado_, base](const QString& sql) {
                 if (e->ativo) e->traduzidos.push_back({base, sql});
@@ -102,6 +106,11 @@ void GravadorComandos::instala() {
 void GravadorComandos::gravaTraduzidos() {
     estado_->traduz = true;
     instala();
+}
+
+void GravadorComandos::gravaSoTraduzidos() {
+    estado_->soTraduz = true;
+    gravaTraduzidos();
 }
 
 void GravadorComandos::recusa(Alvo a, db::ErroBanco e) { estado_->falhas.push_back({std::move(a), std::move(e)}); }

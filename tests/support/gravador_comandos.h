@@ -55,6 +55,9 @@ public:
     void instala();
     // Also keeps the statements as the drivers ran them, after translation (for replaying them).
     void gravaTraduzidos();
+    // Keeps only those, and records nor refuses anything else: a benchmark times the program
+    // with no more of the recorder than the statements it replays.
+    void gravaSoTraduzidos();
 
     void recusa(Alvo a, db::ErroBanco e = erroInjetado());
     void corta(Alvo a);
