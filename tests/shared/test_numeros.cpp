@@ -6,6 +6,7 @@
 namespace {
 
 struct CasoValor {
+    const char* nome;
     const char* texto;
     double valor;
     bool negativo;  // the sign of a zero counts too
@@ -13,24 +14,24 @@ struct CasoValor {
 
 // Whole numbers take a short way; everything else the general conversion. Both must read alike.
 const CasoValor casosValor[] = {
-    {"123", 123, false},
-    {"  42abc", 42, false},
-    {"007", 7, false},
-    {"+7", 7, false},
-    {"-15", -15, true},
-    {"-0", 0, true},
-    {"0", 0, false},
-    {"123456789012345", 123456789012345.0, false},
-    {"9007199254740993", 9007199254740992.0, false},  // past 2^53: rounded as the general conversion does
-    {"1.5", 1.5, false},
-    {"-12.5x", -12.5, true},
-    {"1e3", 1000, false},
-    {"12e", 12, false},
-    {".5", 0.5, false},
-    {"", 0, false},
-    {"abc", 0, false},
-    {"-", 0, false},
-    {"\xd9\xa3", 0, false},  // a digit of another script: no number
+    {"Inteiro", "123", 123, false},
+    {"BrancosELetras", "  42abc", 42, false},
+    {"ZerosAEsquerda", "007", 7, false},
+    {"SinalMais", "+7", 7, false},
+    {"Negativo", "-15", -15, true},
+    {"ZeroNegativo", "-0", 0, true},
+    {"Zero", "0", 0, false},
+    {"QuinzeDigitos", "123456789012345", 123456789012345.0, false},
+    {"AlemDe2a53", "9007199254740993", 9007199254740992.0, false},  // past 2^53: rounded as the general conversion does
+    {"Decimal", "1.5", 1.5, false},
+    {"DecimalNegativoELetra", "-12.5x", -12.5, true},
+    {"Expoente", "1e3", 1000, false},
+    {"ExpoenteSemDigitos", "12e", 12, false},
+    {"SoDecimais", ".5", 0.5, false},
+    {"Vazio", "", 0, false},
+    {"Letras", "abc", 0, false},
+    {"SoSinal", "-", 0, false},
+    {"DigitoDeOutraEscrita", "\xd9\xa3", 0, false},  // a digit of another script: no number
 };
 
 class ValorNumericoTexto : public ::testing::TestWithParam<CasoValor> {};
@@ -41,7 +42,8 @@ TEST_P(ValorNumericoTexto, LeOPrefixoNumerico) {
     EXPECT_EQ(std::signbit(v), GetParam().negativo) << GetParam().texto;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ValorNumericoTexto, ::testing::ValuesIn(casosValor));
+INSTANTIATE_TEST_SUITE_P(Casos, ValorNumericoTexto, ::testing::ValuesIn(casosValor),
+                         [](const ::testing::TestParamInfo<CasoValor>& i) { return std::string(i.param.nome); });
 
 TEST(ValorNumerico, CampoDeTextoEInteiro) {
     EXPECT_EQ(ValorCampo(QVariant(QStringLiteral("41"))) + 1, 42);
