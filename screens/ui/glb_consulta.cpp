@@ -146,6 +146,7 @@ GLB_CONSULTA::GLB_CONSULTA(QWidget* pai) : QDialog(pai) {
     });
     connect(Grid1, &GradeFlex::Click, this, &GLB_CONSULTA::ordenaPeloTitulo);
 
+    txt_Procura->setFocus();
     resize(900, 520);
     G().Retorno1 = QString();
     CentralizaForm(this);
@@ -230,15 +231,15 @@ void GLB_CONSULTA::pesquisa() {
 
         db::Recordset& rs = G().RecordsetCompartilhado;
         rs = db::Recordset();
-        const bool ok = ExecutaConsulta(rs, Tabela_Grid, Campos_Grid, condicao.criterio, condicao.parametros, expressao,
-                                        BancoErp, LeituraSemBloqueio, SemLimiteDeTempo);
-        if (ok && rs.contagem() > 0) {
+        const bool achou = ExecutaConsulta(rs, Tabela_Grid, Campos_Grid, condicao.criterio, condicao.parametros,
+                                           expressao, BancoErp, LeituraSemBloqueio, SemLimiteDeTempo);
+        if (achou) {
             preenche(TitulosPesquisa(Cabecalho).split(u'\t'));
             habilita(true);
             DefineFoco(Grid1);
             LBL_QT_REG->setText(QStringLiteral("Números de registros encontrados..: ") +
                                 QStringLiteral("%1").arg(rs.contagem(), 6, 10, QLatin1Char('0')));
-        } else if (ok) {
+        } else if (!G().UltimaConsultaFalhou) {
             QApplication::beep();
             LimpaGrid(*Grid1);
             comResultados_ = false;
