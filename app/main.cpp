@@ -2,6 +2,7 @@
 #include "console/ui/captura.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/instancia_unica.h"
+#include "screens/ui/dialogos_busca.h"
 #include "screens/ui/telas_conferencia.h"
 #include "shared/interacao.h"
 #include "shared/ui/interacao_widgets.h"
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
                                      QStringLiteral("arquivo"));
     const QCommandLineOption tela(QStringLiteral("tela"),
                                   QStringLiteral("Depois da captura da janela, abre a tela <nome> como o seu botão a abre, "
-                                                 "grava-a no PNG <arquivo> e a fecha. Pode repetir-se."),
+                                                 "grava-a no PNG <arquivo> e a fecha. Pode repetir-se. GLB_CONSULTA:<texto> pesquisa "
+                                                 "<texto> na consulta de produtos, CONS_REF_PROD:<texto> mostra os "
+                                                 "códigos encontrados para <texto>."),
                                   QStringLiteral("nome>=<arquivo"));
     const QCommandLineOption listaTelas(QStringLiteral("lista-telas"),
                                         QStringLiteral("Escreve os nomes das telas que --tela abre, um por linha."));
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
 
     PedidoCaptura pedido;
     pedido.janela = opcoes.value(captura);
+    pedido.abreDialogo = AbreDialogoBusca;
     for (const QString& t : opcoes.values(tela)) {
         const auto nomeArquivo = LeTelaCaptura(t);
         if (!nomeArquivo) {
