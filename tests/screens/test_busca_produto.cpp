@@ -213,7 +213,7 @@ TEST_F(Escolhedor, EnterOuDuploCliqueEscolhemEscFechaSemEscolher) {
         bool fechou = false;
         quandoModal([&](QWidget* m) {
             EXPECT_EQ(m, &tela);
-            EXPECT_TRUE(tela.FLEX_REF_FORN->hasFocus());
+            EXPECT_EQ(tela.focusWidget(), tela.FLEX_REF_FORN);
             c.acao(tela);
             fechou = !m->isVisible();
             if (!fechou) m->close();

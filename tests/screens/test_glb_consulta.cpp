@@ -6,6 +6,7 @@
 #include "support/espera_teste.h"
 #include "support/gravador_comandos.h"
 #include "support/teste_tela.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -125,6 +126,7 @@ protected:
         std::unique_ptr<GLB_CONSULTA> d(NovaConsultaProdutos(nullptr));
         quandoModal([&](QWidget* m) {
             ASSERT_EQ(m, d.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
             acao(*d);
             if (m->isVisible()) m->close();
         });
@@ -172,7 +174,13 @@ TEST_F(ConsultaDeProdutos, AbreConfigurada) {
         EXPECT_EQ(d.Grid1->FormatString(), MontaCabecalhoPesquisa(CabecalhoProdutos));
         EXPECT_FALSE(d.FRAM_AVISO->isVisible());
         EXPECT_TRUE(d.LBL_QT_REG->text().isEmpty());
-        EXPECT_TRUE(d.txt_Procura->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.txt_Procura);
+        d.CBO_CAMPOS->setFocus();
+        d.txt_Procura->setText("PARAF");
+        d.txt_Procura->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(d.txt_Procura->palette().color(QPalette::Base), QColor(255, 255, 128)) << "light yellow with the focus";
+        EXPECT_EQ(d.txt_Procura->selectedText(), "PARAF");
         EXPECT_EQ(d.LBL_AVISO_LIMITE->text(), "A pesquisa retornará apenas os 1000 primeiros registros.");
     });
     EXPECT_EQ(G().Retorno1.toString(), "") << "closed without a choice";
@@ -246,7 +254,7 @@ TEST_F(ConsultaDeProdutos, ResultadoComTitulosContagemETempo) {
             << "without line or manufacturer the columns stay empty";
         EXPECT_EQ(d.LBL_QT_REG->text(), "Números de registros encontrados..: 000002");
         EXPECT_TRUE(d.LBL_TMP->text().startsWith("Tempo do processo: 00:00:0")) << d.LBL_TMP->text().toStdString();
-        EXPECT_TRUE(d.Grid1->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.Grid1);
         EXPECT_EQ(d.Grid1->Row(), 1);
         EXPECT_EQ(d.Grid1->Col(), 0);
         // Nothing found: the grid empties, the count stays, the notice shows for a second.
@@ -259,7 +267,7 @@ TEST_F(ConsultaDeProdutos, ResultadoComTitulosContagemETempo) {
         EXPECT_EQ(d.LBL_QT_REG->text(), "Números de registros encontrados..: 000002");
         EXPECT_EQ(esperas.esperas, QList<int>{1000});
         EXPECT_FALSE(d.FRAM_AVISO->isVisible());
-        EXPECT_TRUE(d.txt_Procura->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.txt_Procura);
         // Enter on the empty row chooses nothing.
         d.Grid1->setFocus();
         enter(d.Grid1);
@@ -284,7 +292,8 @@ TEST_F(ConsultaDeProdutos, EnterPedeTresLetrasOBotaoNao) {
         ASSERT_EQ(ui.quantos(Pedido::Mensagem), 1);
         EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->titulo, "Informação");
         EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Informe no mínimo 3 letras para efetuar pesquisa!");
-        EXPECT_TRUE(d.txt_Procura->hasFocus()) << "Enter is not also a Tab";
+        QApplication::processEvents();  // a Tab posted for the Enter would move the focus here
+        EXPECT_EQ(d.focusWidget(), d.txt_Procura) << "Enter is not also a Tab";
         EXPECT_TRUE(gravador.comandos(GravadorComandos::Base::Erp).isEmpty());
         clica(&d, "CMD_PESQ");
         EXPECT_EQ(codigos(*d.Grid1), QStringList({"9"}));
@@ -296,7 +305,7 @@ TEST_F(ConsultaDeProdutos, EnterPedeTresLetrasOBotaoNao) {
         EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->titulo, "Inconsistência de Dados");
         EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Informe valores para pesquisa!");
         EXPECT_TRUE(gravador.comandos(GravadorComandos::Base::Erp).isEmpty());
-        EXPECT_TRUE(d.txt_Procura->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.txt_Procura);
         EXPECT_TRUE(d.txt_Procura->isEnabled());
         EXPECT_EQ(codigos(*d.Grid1), QStringList({"9"})) << "the grid as it was";
     });
@@ -351,11 +360,11 @@ TEST_F(ConsultaDeProdutos, EscVoltaDaGradeACaixaALista) {
     consulta([&](GLB_CONSULTA& d) {
         procura(d, 0, "PARAF");
         enter(d.txt_Procura);
-        ASSERT_TRUE(d.Grid1->hasFocus());
+        ASSERT_EQ(d.focusWidget(), d.Grid1);
         QTest::keyClick(d.Grid1, Qt::Key_Escape);
-        EXPECT_TRUE(d.txt_Procura->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.txt_Procura);
         QTest::keyClick(d.txt_Procura, Qt::Key_Escape);
-        EXPECT_TRUE(d.CBO_CAMPOS->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.CBO_CAMPOS);
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(d.CBO_CAMPOS, Qt::Key_Escape);
         fechou = !d.isVisible();
@@ -393,7 +402,7 @@ TEST_F(ConsultaDeProdutos, ConsultaQueFalhaDeixaTitulosELinhaVazia) {
         EXPECT_EQ(codigos(*d.Grid1), QStringList());
         EXPECT_TRUE(d.LBL_QT_REG->text().isEmpty());
         EXPECT_TRUE(d.CMD_PESQ->isEnabled());
-        EXPECT_TRUE(d.txt_Procura->hasFocus());
+        EXPECT_EQ(d.focusWidget(), d.txt_Procura);
     });
     EXPECT_EQ(ui.ponteiro, Ponteiro::Normal);
 }
