@@ -355,6 +355,19 @@ TEST_F(ConsultaDeProdutos, EscolhaPorEnterOuDuploClique) {
     }
 }
 
+TEST_F(ConsultaDeProdutos, ConsultaProdutosDevolveOCodigoEscolhido) {
+    G().Retorno1 = QStringLiteral("antes");
+    quandoModal([](QWidget* m) {
+        auto* d = qobject_cast<GLB_CONSULTA*>(m);
+        ASSERT_NE(d, nullptr);
+        procura(*d, 1, "PORCA");
+        enter(d->txt_Procura);
+        enter(d->Grid1);
+    });
+    ConsultaProdutos(0, 0, QString(), QString());
+    EXPECT_EQ(G().Retorno1.toString(), "9");
+}
+
 TEST_F(ConsultaDeProdutos, EscVoltaDaGradeACaixaALista) {
     bool fechou = false;
     consulta([&](GLB_CONSULTA& d) {
