@@ -65,13 +65,16 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString& Fixo, const QString& Expre
     // The typed values are bound; only LIKE reads the escape.
     const bool like = Operador.trimmed().compare(QStringLiteral("LIKE"), Qt::CaseInsensitive) == 0;
     const QString comparacao = Expressao + u' ' + Operador + QStringLiteral(" ?") + (like ? QStringLiteral(" ESCAPE '\\'") : QString());
-    auto padrao = [&](const QString& t) { return like ? PadraoPesquisa(t) : t; };
+    // Only a pattern gets the wildcards around it; another operator compares the text as typed.
+    auto padrao = [&](const QString& t, bool doInicio) {
+        return like ? (doInicio ? QString() : QStringLiteral("%")) + PadraoPesquisa(t) + u'%' : t;
+    };
     CondicaoPesquisa r;
     QString parte = comparacao;
-    r.parametros << (IniciandoCom ? QString() : QStringLiteral("%")) + padrao(Texto.texto) + u'%';
+    r.parametros << padrao(Texto.texto, IniciandoCom);
     if (Texto.documento) {
         parte = u'(' + parte + QStringLiteral(" OR ") + comparacao + u')';
-        r.parametros << u'%' + padrao(Texto.digitos) + u'%';
+        r.parametros << padrao(Texto.digitos, false);
     }
     r.criterio = Fixo.isEmpty() ? parte : Fixo + QStringLiteral(" And ") + parte;
     return r;

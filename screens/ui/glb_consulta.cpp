@@ -326,16 +326,22 @@ void GLB_CONSULTA::ordenaPeloTitulo() {
     double valor = 0;
     const bool decimal = numeroComVirgula(Grid1->TextMatrix(Grid1->Row(), c), valor);
     Grid1->setRedraw(false);
-    if (decimal)
-        for (int r = 1; r < Grid1->Rows(); ++r) Grid1->setTextMatrix(r, c, QString(Grid1->TextMatrix(r, c)).remove(u'.'));
-    direcao_ = direcao_ == Direcao::Decrescente ? Direcao::Crescente : Direcao::Decrescente;
-    Grid1->setSort(direcao_ == Direcao::Decrescente ? GradeFlex::GenericaDecrescente : GradeFlex::GenericaCrescente);
+    // "1.234,50" sorts as a number only once written as the workstation reads numbers.
+    QLocale local;
+    local.setNumberOptions(local.numberOptions() | QLocale::OmitGroupSeparator);
     if (decimal)
         for (int r = 1; r < Grid1->Rows(); ++r)
-            if (numeroComVirgula(Grid1->TextMatrix(r, c), valor)) {
-                QLocale local(QLocale::Portuguese, QLocale::Brazil);
-                Grid1->setTextMatrix(r, c, local.toString(valor, 'f', 2));
-            }
+            if (numeroComVirgula(Grid1->TextMatrix(r, c), valor)) Grid1->setTextMatrix(r, c, local.toString(valor, 'f', 2));
+    direcao_ = direcao_ == Direcao::Decrescente ? Direcao::Crescente : Direcao::Decrescente;
+    Grid1->setSort(direcao_ == Direcao::Decrescente ? GradeFlex::GenericaDecrescente : GradeFlex::GenericaCrescente);
+    if (decimal) {
+        const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+        for (int r = 1; r < Grid1->Rows(); ++r) {
+            bool ok = false;
+            const double v = local.toDouble(Grid1->TextMatrix(r, c), &ok);
+            if (ok) Grid1->setTextMatrix(r, c, brasil.toString(v, 'f', 2));
+        }
+    }
     Grid1->setRedraw(true);
     CursorNormal();
 }

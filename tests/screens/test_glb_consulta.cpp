@@ -85,7 +85,7 @@ TEST(CondicaoPesquisa, ValoresLigadosComEscape) {
     // Another operator compares the value as typed.
     const CondicaoPesquisa igual = MontaCondicaoPesquisa("", "E", "=", ReescreveDocumento("A%"), true);
     EXPECT_EQ(igual.criterio, "E = ?");
-    EXPECT_EQ(igual.parametros, QVariantList{"A%%"});
+    EXPECT_EQ(igual.parametros, QVariantList{"A%"});
 }
 
 TEST(TempoDecorrido, DiferencaComoHora) {
@@ -329,6 +329,36 @@ TEST_F(ConsultaDeProdutos, TituloOrdenaDecrescentePrimeiroNumerosComoNumeros) {
         clicaCelula(*d.Grid1, 0, 0);
         EXPECT_EQ(codigos(*d.Grid1).front(), "9");
     });
+}
+
+TEST_F(ConsultaDeProdutos, ValoresComVirgulaDecimalOrdenamComoNumeros) {
+    executaErp("UPDATE EST_PROD SET DS_USUAL = CASE CD_PROD WHEN 9 THEN '99,90' WHEN 10 THEN '1.234,50' "
+               "WHEN 100 THEN '10.000,00' END WHERE CD_PROD IN (9, 10, 100)");
+    G().CamposPesquisa = {{"Código", "EST_PROD.CD_PROD", ">="}};
+    GLB_CONSULTA d;
+    QString campos = "EST_PROD.CD_PROD, EST_PROD.DS_USUAL";
+    d.InicializaVariaveis_Pesq("Valores", ">Código(6),>Valor(12)", "1", "", campos,
+                               "EST_PROD.CD_PROD IN (9, 10, 100)", 0, "EST_PROD");
+    EXPECT_EQ(campos, "TOP 1000 EST_PROD.CD_PROD, EST_PROD.DS_USUAL");
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.txt_Procura->setText("0");
+    d.pesquisa();
+    auto valores = [&] {
+        QStringList r;
+        for (int l = 1; l < d.Grid1->Rows(); ++l) r << d.Grid1->TextMatrix(l, 1);
+        return r;
+    };
+    ASSERT_EQ(valores(), QStringList({"99,90", "1.234,50", "10.000,00"}));
+    clicaCelula(*d.Grid1, 0, 1);
+    EXPECT_EQ(valores(), QStringList({"10.000,00", "1.234,50", "99,90"}));
+    clicaCelula(*d.Grid1, 0, 1);
+    EXPECT_EQ(valores(), QStringList({"99,90", "1.234,50", "10.000,00"}));
+    // Enter on a row returns column Col1.
+    d.Grid1->setFocus();
+    d.Grid1->setRow(2);
+    enter(d.Grid1);
+    EXPECT_EQ(G().Retorno1.toString(), "1.234,50");
 }
 
 TEST_F(ConsultaDeProdutos, EscolhaPorEnterOuDuploClique) {
