@@ -68,7 +68,7 @@ GLB_CONSULTA::GLB_CONSULTA(QWidget* pai) : QDialog(pai) {
     setObjectName(QStringLiteral("GLB_CONSULTA"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     new FiltroTrataTecla(this, 0);
-    teclas_ = new TeclasConsulta(this);
+    new TeclasConsulta(this);
 
     auto* rotuloCampos = new QLabel(QStringLiteral("Pesquisar/Ordenar por:"), this);
     rotuloCampos->setObjectName(QStringLiteral("LBL_CAMPOS"));
@@ -214,9 +214,8 @@ void GLB_CONSULTA::pesquisa() {
     };
     if (txt_Procura->text().trimmed().isEmpty()) {
         MsgInconsistencia(QStringLiteral("Informe valores para pesquisa!"));
-        habilita(true);
+        fim();
         DefineFoco(txt_Procura);
-        CursorNormal();
         return;
     }
     try {

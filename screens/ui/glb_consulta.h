@@ -56,7 +56,6 @@ private:
     enum class Direcao { Nenhuma, Decrescente, Crescente };
     Direcao direcao_ = Direcao::Nenhuma;
     bool comResultados_ = false;
-    class TeclasConsulta* teclas_ = nullptr;
     friend class TeclasConsulta;
 };
 
