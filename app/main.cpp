@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
     RegistraTelasConferencia();
@@ -85,8 +86,13 @@ int main(int argc, char** argv) {
             };
             if (opcoes.isSet(importar)) {
                 // The scheduler's own path: the button sets the time, the next tick runs.
-                QObject::connect(&Painel(), &PainelPrincipal::consolidandoMudou, &janela, [&, espera](bool rodando) {
-                    if (!rodando) QTimer::singleShot(espera, &janela, capturaEFecha);
+                // Once: the end of the run may be told more than once, and pictures taken inside
+                // pictures would open every window twice.
+                auto agendada = std::make_shared<bool>(false);
+                QObject::connect(&Painel(), &PainelPrincipal::consolidandoMudou, &janela, [&, espera, agendada](bool rodando) {
+                    if (rodando || *agendada) return;
+                    *agendada = true;
+                    QTimer::singleShot(espera, &janela, capturaEFecha);
                 });
                 QTimer::singleShot(0, janela.CMD_IMPORT, &QPushButton::click);
             } else {
