@@ -2,6 +2,7 @@
 #include "console/ui/captura.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/instancia_unica.h"
+#include "screens/ui/dialogos_busca.h"
 #include "screens/ui/telas_conferencia.h"
 #include "shared/interacao.h"
 #include "shared/ui/interacao_widgets.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv) {
     RegistraTelasConferencia();
@@ -35,7 +37,9 @@ int main(int argc, char** argv) {
                                      QStringLiteral("arquivo"));
     const QCommandLineOption tela(QStringLiteral("tela"),
                                   QStringLiteral("Depois da captura da janela, abre a tela <nome> como o seu botão a abre, "
-                                                 "grava-a no PNG <arquivo> e a fecha. Pode repetir-se."),
+                                                 "grava-a no PNG <arquivo> e a fecha. Pode repetir-se. GLB_CONSULTA:<texto> pesquisa "
+                                                 "<texto> na consulta de produtos, CONS_REF_PROD:<texto> mostra os "
+                                                 "códigos encontrados para <texto>."),
                                   QStringLiteral("nome>=<arquivo"));
     const QCommandLineOption listaTelas(QStringLiteral("lista-telas"),
                                         QStringLiteral("Escreve os nomes das telas que --tela abre, um por linha."));
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
 
     PedidoCaptura pedido;
     pedido.janela = opcoes.value(captura);
+    pedido.abreDialogo = AbreDialogoBusca;
     for (const QString& t : opcoes.values(tela)) {
         const auto nomeArquivo = LeTelaCaptura(t);
         if (!nomeArquivo) {
@@ -81,8 +86,13 @@ int main(int argc, char** argv) {
             };
             if (opcoes.isSet(importar)) {
                 // The scheduler's own path: the button sets the time, the next tick runs.
-                QObject::connect(&Painel(), &PainelPrincipal::consolidandoMudou, &janela, [&, espera](bool rodando) {
-                    if (!rodando) QTimer::singleShot(espera, &janela, capturaEFecha);
+                // Once: the end of the run may be told more than once, and pictures taken inside
+                // pictures would open every window twice.
+                auto agendada = std::make_shared<bool>(false);
+                QObject::connect(&Painel(), &PainelPrincipal::consolidandoMudou, &janela, [&, espera, agendada](bool rodando) {
+                    if (rodando || *agendada) return;
+                    *agendada = true;
+                    QTimer::singleShot(espera, &janela, capturaEFecha);
                 });
                 QTimer::singleShot(0, janela.CMD_IMPORT, &QPushButton::click);
             } else {

@@ -1,21 +1,30 @@
 // The check screens as the operator runs them, offscreen, against seeded stand-in databases: the
 // address check's search of one branch (the ERP query, one WMS lookup per row, the grid filled row
 // by row with a yield after each). Medians of several runs, each on a fresh screen and freshly
-// seeded databases, at a tenth of the rows and at all of them. Not run by CI.
+// seeded databases, at a tenth of the rows and at all of them. Then the product search dialog:
+// 1000 rows found, filled and sorted by a title click. Not run by CI.
 //
 //   build/bench_telas [linhas=10000] [repetições=5]
 #include "bench/comum/bancada.h"
 #include "platform/ui/grade_flex.h"
 #include "platform/ui/lista_selecao.h"
 #include "screens/ui/est_end_disp_cons.h"
+#include "screens/ui/glb_consulta.h"
+#include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 using bases::Tipo;
 
@@ -86,6 +95,92 @@ bancada::ResumoTempo mede(int linhas, int repeticoes) {
     return r;
 }
 
+
+// A left click on a column's title, as the mouse gives it.
+void clicaTitulo(GradeFlex& g, int c) {
+    QWidget* v = g.horizontalHeader()->viewport();
+    const QPointF p(g.horizontalHeader()->sectionViewportPosition(c) + g.horizontalHeader()->sectionSize(c) / 2.0,
+                    g.horizontalHeader()->height() / 2.0);
+    const QPointF global = v->mapToGlobal(p);
+    QMouseEvent aperta(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent solta(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &aperta);
+    QApplication::sendEvent(v, &solta);
+}
+
+struct MedidaConsulta {
+    double pesquisa, ordena;
+};
+
+MedidaConsulta medeConsulta(GLB_CONSULTA& d) {
+    QElapsedTimer t;
+    t.start();
+    d.txt_Procura->setText(QStringLiteral("ITEM"));
+    d.pesquisa();
+    QApplication::processEvents();  // the repaint belongs to the fill
+    const double pesquisa = t.nsecsElapsed() / 1e6;
+    if (d.Grid1->Rows() != 1001) {
+        std::fprintf(stderr, "a pesquisa deu %d linhas\n", d.Grid1->Rows() - 1);
+        std::exit(1);
+    }
+    // Four clicks per run, so every run starts descending.
+    t.restart();
+    double ordena = 0;
+    const int colunas[] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        clicaTitulo(*d.Grid1, colunas[i]);
+        QApplication::processEvents();
+        ordena += t.nsecsElapsed() / 1e6;
+        // Codes as numbers: the greatest on top first, the least then.
+        const int primeiro = d.Grid1->TextMatrix(1, 0).toInt(), segundo = d.Grid1->TextMatrix(2, 0).toInt();
+        if ((i == 0 && primeiro < segundo) || (i == 1 && primeiro > segundo)) {
+            std::fprintf(stderr, "ordem errada: %d, %d\n", primeiro, segundo);
+            std::exit(1);
+        }
+        t.restart();
+    }
+    return {pesquisa, ordena};
+}
+
+// The product search: more than a thousand products found, the first 1000 listed (query included),
+// then a click on a title sorts them, four times (descending, then ascending; by code, numbers, and
+// by description, text). True within 0.5 s for the fill and one sort.
+bool medeConsultaProdutos(int repeticoes) {
+    bancada::Bases bases;
+    G().CodigoEmpresa = 1;
+    bases.semeia(bases::Tipo::Erp,
+                 "INSERT INTO EST_PROD_FABRIC (CD_FABRIC, NM_FABRIC) VALUES (1, 'METALURGICA FIXA'), (2, 'TINTAS BOA COR');"
+                 "INSERT INTO EST_ARV_MERC_LINHA (CD_EMP, CD_ARV_MERC_LINHA, DS_ARV_MERC_LINHA) VALUES (1, 1, 'FIXAÇÃO'),"
+                 " (1, 2, 'PINTURA');"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                 "INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, DS_USUAL, CD_FABRIC, NR_NCM, STS_PROD) "
+                 "SELECT 1, (i * 7919) % 100000, 'PRODUTO DE AÇÚCAR ' || ((i * 31) % 977) || ' CAIXA COM ' || (i % 50),"
+                 " 'ITEM ' || printf('%05d', i), 1 + i % 2, '7318' || printf('%04d', i), 0 FROM n;"
+                 "INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) "
+                 "SELECT 1, CD_PROD, 1 + CD_PROD % 2 FROM EST_PROD;");
+    if (!ConectaErp()) {
+        std::fprintf(stderr, "sem conexão com o ERP\n");
+        return false;
+    }
+    std::unique_ptr<GLB_CONSULTA> d(NovaConsultaProdutos(nullptr));
+    d->show();
+    QApplication::processEvents();
+    medeConsulta(*d);  // fonts, styles and the statement's first run
+
+    std::vector<double> pesquisas, ordenacoes, totais;
+    for (int i = 0; i < repeticoes; ++i) {
+        const MedidaConsulta m = medeConsulta(*d);
+        pesquisas.push_back(m.pesquisa);
+        ordenacoes.push_back(m.ordena);
+        totais.push_back(m.pesquisa + m.ordena / 4);
+    }
+    const auto p = bancada::Resume(pesquisas), o = bancada::Resume(ordenacoes), t = bancada::Resume(totais);
+    std::printf("1000 linhas  pesquisa e preenche %7.1f ms (%.1f..%.1f)  4 ordenações %7.1f ms (%.1f..%.1f)\n",
+                p.mediana, p.minimo, p.maximo, o.mediana, o.minimo, o.maximo);
+    std::printf("preenchida e ordenada uma vez: %.1f ms (limite 500 ms)\n", t.mediana);
+    return t.mediana <= 500;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,5 +196,6 @@ int main(int argc, char** argv) {
                 (grande.parede.mediana / linhas) / (pequeno.parede.mediana / (linhas / 10)),
                 (grande.cpu.mediana / linhas) / (pequeno.cpu.mediana / (linhas / 10)));
     bancada::ImprimeMemoriaDePico();
-    return 0;
+    std::printf("Consulta de produtos (GLB_CONSULTA)\n");
+    return medeConsultaProdutos(repeticoes) ? 0 : 1;
 }

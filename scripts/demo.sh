@@ -63,6 +63,9 @@ while IFS= read -r nome; do
   telas+=(--tela "$nome=$foto")
   fotos_telas+=("$foto")
 done < <("$demo/vortelo" --lista-telas)
+# The product search with the demo's products found, and the chooser for the PLU two products share.
+telas+=(--tela "GLB_CONSULTA:%=$demo/consulta_produtos.png" --tela "CONS_REF_PROD:12=$demo/cons_ref_prod.png")
+fotos_telas+=("$demo/consulta_produtos.png" "$demo/cons_ref_prod.png")
 WINDIR="$demo" "$demo/vortelo" --importar --captura "$captura" --sair-apos 500 "${telas[@]}"
 
 contagens "Depois da consolidação"

@@ -23,6 +23,8 @@ struct EstadoGlobal {
     qint16 CodigoEmpresa = 0;
     QString NomeTerminal;
     QVariant Retorno1;
+    // The search dialog's searchable fields, one row each: caption, SQL expression, operator.
+    QList<QStringList> CamposPesquisa;
     QString RespostaErro;
     // Set when the last ExecutaConsulta or BuscaValorCampo gave up after an error, so that a
     // step can tell a failed check from a check that found nothing.

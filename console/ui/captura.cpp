@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -30,9 +31,12 @@ void fecha(QWidget* w) {
     else w->close();
 }
 
-bool capturaTela(FRM_VORTELO& janela, const QString& nome, const QString& arquivo, int esperaMs) {
-    if (!TelaRegistrada(nome)) {
-        avisa(QStringLiteral("Tela desconhecida: %1").arg(nome));
+bool capturaTela(FRM_VORTELO& janela, const QString& pedido, const QString& arquivo, const PedidoCaptura& captura) {
+    const int esperaMs = captura.esperaTelaMs;
+    const bool conferencia = TelaRegistrada(pedido);
+    const QString nome = conferencia ? pedido : pedido.section(u':', 0, 0);
+    if (!conferencia && !captura.abreDialogo) {
+        avisa(QStringLiteral("Tela desconhecida: %1").arg(pedido));
         return false;
     }
     // The screen runs its own modal loop: a timer of this loop's caller looks at it meanwhile.
@@ -67,7 +71,20 @@ bool capturaTela(FRM_VORTELO& janela, const QString& nome, const QString& arquiv
         if (QWidget* m = QApplication::activeModalWidget()) fecha(m);
     });
     vigia.start();
-    janela.abreTelaConferencia(nome);
+    if (conferencia) {
+        janela.abreTelaConferencia(nome);
+    } else {
+        // Kept from the scheduler as a check screen is, so no run starts under it.
+        janela.Frame1->setEnabled(false);
+        janela.TIMER_VERIF->stop();
+        const bool conhecido = captura.abreDialogo(pedido, &janela);
+        janela.religaAgendador();
+        if (!conhecido) {
+            vigia.stop();
+            avisa(QStringLiteral("Tela desconhecida: %1").arg(pedido));
+            return false;
+        }
+    }
     vigia.stop();
     if (!abriu) avisa(QStringLiteral("A tela %1 não abriu").arg(nome));
     return abriu && gravou;
@@ -84,6 +101,6 @@ std::optional<std::pair<QString, QString>> LeTelaCaptura(const QString& opcao) {
 bool Captura(FRM_VORTELO& janela, const PedidoCaptura& pedido) {
     bool ok = true;
     if (!pedido.janela.isEmpty()) ok = grava(janela, pedido.janela) && ok;
-    for (const auto& [nome, arquivo] : pedido.telas) ok = capturaTela(janela, nome, arquivo, pedido.esperaTelaMs) && ok;
+    for (const auto& [nome, arquivo] : pedido.telas) ok = capturaTela(janela, nome, arquivo, pedido) && ok;
     return ok;
 }

@@ -187,6 +187,21 @@ CREATE TABLE EST_PROD_FABRIC (
     NM_FABRIC TEXT DEFAULT ''
 );
 
+-- Product lines of the merchandise tree, and the line each product belongs to (the product search
+-- shows and searches the line's description; a product without a row shows it empty).
+CREATE TABLE EST_ARV_MERC_LINHA (
+    CD_EMP            INTEGER NOT NULL,
+    CD_ARV_MERC_LINHA INTEGER DEFAULT 0,
+    DS_ARV_MERC_LINHA TEXT,
+    PRIMARY KEY (CD_EMP, CD_ARV_MERC_LINHA)
+);
+CREATE TABLE EST_PROD_EST_ARV_MERCADOLOGICA (
+    CD_EMP            INTEGER NOT NULL,
+    CD_PROD           INTEGER DEFAULT 0,
+    CD_ARV_MERC_LINHA INTEGER,
+    PRIMARY KEY (CD_EMP, CD_PROD)
+);
+
 -- Products the ERP wants sent to the WMS dictionary.
 CREATE TABLE EST_PROD_CD_BARRA_WMS_ENVIO (
     CD_EMP  INTEGER NOT NULL,

@@ -84,3 +84,7 @@ INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD, MOTIVO) VALUES
 -- Locations of the ERP products (the address check): 1001 and 1004 as the ERP's digits, 1002 with
 -- dots, 1005 elsewhere, 1003 not held.
 INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, '0301'), (1005, '0399');
+
+-- Stock the code chooser shows for the two products that share a PLU and a barcode.
+INSERT INTO ESTOQUE_FILIAL (CD_EMP, CD_PROD, CD_FILIAL, QT_EST_FIL, QT_PEND_SAI) VALUES
+    (1, 1101, 1, 1250, 50), (1, 1102, 1, 320, 0);

@@ -62,4 +62,16 @@ TEST_F(LinhaDeComando, TelaDesconhecidaFalhaDepoisDaFotoDaJanela) {
     EXPECT_FALSE(QFileInfo::exists(arquivo("tela.png")));
 }
 
+TEST_F(LinhaDeComando, ConsultaEEscolhaDeProdutosComOQueOOperadorDigitou) {
+    const Saida s = roda({QStringLiteral("--tela"), QStringLiteral("GLB_CONSULTA:PARAF=") + arquivo("consulta.png"),
+                          QStringLiteral("--tela"), QStringLiteral("CONS_REF_PROD:12=") + arquivo("codigos.png"),
+                          QStringLiteral("--tela"), QStringLiteral("OUTRA:12=") + arquivo("outra.png"),
+                          QStringLiteral("--sair-apos"), QStringLiteral("0")});
+    EXPECT_EQ(s.codigo, 1) << "the unknown one fails";
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Tela desconhecida: OUTRA:12"))) << s.erros.toStdString();
+    EXPECT_FALSE(QImage(arquivo("consulta.png")).isNull()) << s.erros.toStdString();
+    EXPECT_FALSE(QImage(arquivo("codigos.png")).isNull()) << s.erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(arquivo("outra.png")));
+}
+
 }  // namespace
