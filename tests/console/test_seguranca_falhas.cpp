@@ -15,6 +15,7 @@
 #include "support/tabela_seguranca.h"
 #include "support/trava_processo.h"
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -279,8 +280,13 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     verificaTodas(true, "rodada inteira no processo filho");
     ASSERT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the child reached the end of its run";
 
+    ASSERT_FALSE(limpo.baixas.isEmpty()) << "the booking steps committed";
+    // Spread over the run, and just before and just after each commit of the booking steps.
+    QList<int> pontos = PontosEspalhados(limpo.operacoes, PontosDeMorte);
+    for (int c : limpo.baixas) pontos << c << c + 1;
+    std::sort(pontos.begin(), pontos.end());
+    pontos.erase(std::unique(pontos.begin(), pontos.end()), pontos.end());
     int mortes = 0;
-    const QList<int> pontos = PontosEspalhados(limpo.operacoes, PontosDeMorte);
     for (int ponto : pontos) {
         restauraBases();
         const std::string onde = "morto na operação " + std::to_string(ponto) + " de " + std::to_string(limpo.operacoes);

@@ -103,9 +103,11 @@ Linha retornoEntradas() {
              "SELECT 'pedido ' || S.PEDIDO || ', produto ' || S.COD_PROD FROM wms_semeado.ENT_WMS S "
              "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = S.PEDIDO AND W.COD_PROD = S.COD_PROD "
              "AND W.LOTE IS S.LOTE AND W.QUANTIDADE_R = S.QUANTIDADE_R)"},
+            // What it captured: returns seeded in the ERP (for the booking steps) have no receipt here.
             {"capturado sem o recebido e a sua quantidade",
              "SELECT 'pedido ' || R.CD_PED_WMS || ', item ' || R.CD_IT FROM EST_WMS_ENT_RET R "
-             "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = R.CD_PED_WMS AND W.COD_PROD = R.CD_PROD "
+             "WHERE NOT EXISTS (SELECT 1 FROM semeado.EST_WMS_ENT_RET S WHERE S.CD_PED_WMS = R.CD_PED_WMS AND S.CD_IT = R.CD_IT) "
+             "AND NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = R.CD_PED_WMS AND W.COD_PROD = R.CD_PROD "
              "AND TRIM(W.LOTE) = R.LOTE AND W.QUANTIDADE_R = R.QT_PROD)"},
             // Unless the booking steps took its order (their own rows check what they dequeued).
             {"capturado sem a pendência de baixa no ERP",
