@@ -89,6 +89,21 @@ protected:
         G().ConexaoWMS().fecha();
     }
 
+    // The step and then the booking steps of the received items, in one process as a run calls them.
+    void rodaSeguidas(const Linha& l) {
+        std::vector<const Linha*> etapas{&l};
+        for (const char* nome : {"GravaAmbrelPreEntCplConf", "GravaAmbrelEstNFSaiConf"})
+            if (const Linha* b = seguranca::LinhaPorNome(QString::fromLatin1(nome)); b && b != &l) etapas.push_back(b);
+        try {
+            for (const Linha* e : etapas) e->executa();
+        } catch (const db::ErroBanco&) {
+        } catch (const ProgramaEncerrado&) {
+            ++encerrados_;
+        }
+        G().ConexaoERP().fecha();
+        G().ConexaoWMS().fecha();
+    }
+
     QString anexos() const {
         return QStringLiteral("ATTACH DATABASE '%1' AS wms; ATTACH DATABASE '%2' AS semeado; ATTACH DATABASE '%3' AS wms_semeado;")
             .arg(caminhoWms(), caminhoErp() + ".semeado", caminhoWms() + ".semeado");
@@ -228,8 +243,10 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
         const bool antes = HasFailure();
         EXPECT_EQ(g.falhas(), 1) << onde;
         verificaInvariantes(*linha, onde);
+        // The clean follow-up runs the step and then the booking steps, as the next run would: what
+        // they take of what the broken step left must still come out right.
         novoProcesso();
-        rodaEtapa(*linha);
+        rodaSeguidas(*linha);
         verificaFinal(*linha, onde + ", depois de rodar de novo");
         ++pontos;
         if (!antes && HasFailure()) ++pontosComFalha;
