@@ -66,15 +66,18 @@ void confere(Etapa& etapa, db::Recordset& rs, const QString& hoje) {
 
 // Pre-entry by pre-entry, inside the same transaction, so the divergence view sees the rows just
 // conferred and a failure takes them back with the release.
-void libera(Etapa& etapa, const Fonte& f, const QString& hoje) {
+void libera(Etapa& etapa, const QString& hoje) {
     auto& g = G();
     etapa.inicio(Consultando);
+    const Fonte f = fonte();
     db::Recordset rs;
     const bool temLinhas =
         ExecutaConsulta(rs, f.tabela, QStringLiteral("DISTINCT RET.CD_PED_WMS, PRE_ENT.CD_EMP, PRE_ENT.CD_CTR_PRE_ENTRADA"), f.criterio,
                         Ordem, BancoErp, LeituraSemBloqueio, SemLimiteDeTempo);
     etapa.exigeConsulta();
-    if (!temLinhas) return;
+    // The items just conferred belong to these orders: without them the conference would be
+    // committed with its items still queued, to be conferred again.
+    etapa.exige(temLinhas);
     etapa.processando(QStringLiteral("Processando quantidade pre-entrada com o retorno do WMS..."), rs.contagem());
     for (; !rs.eof(); rs.moveProximo()) {
         const QString condicao = condicaoPreEntrada(rs);
@@ -170,7 +173,7 @@ bool GravaAmbrelPreEntCplConf() {
         etapa.inicia(erp);
         const QString hoje = DataSQL();
         confere(etapa, rs, hoje);
-        libera(etapa, f, hoje);
+        libera(etapa, hoje);
         etapa.confirma(erp);
         return false;
     });
