@@ -91,6 +91,23 @@ TEST_F(EntradasRequisicao, LotesSomadosPorProdutoSobUmMovimento) {
     EXPECT_EQ(movimentos(), 2);
 }
 
+TEST_F(EntradasRequisicao, StatusPorPedidoEProgressoPorLinha) {
+    pedido(10, 70, {{1, 1}, {2, 1}});
+    pedido(1234567, 71, {{3, 1}});
+    QStringList textos;
+    QList<int> maximos;
+    QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
+        if (s == Saida::LBL_INF || s == Saida::LBL_NR_REGISTRO || s == Saida::LBL_PERC) textos << t;
+    });
+    QObject::connect(&Painel(), &PainelPrincipal::progressoMudou, [&](int, int maximo) { maximos << maximo; });
+    GravaAmbrelEstNFSaiConf();
+    EXPECT_EQ(textos.join(" | ").toStdString(),
+              "Consultando retorno de entradas de transferencia por requisição pendentes de processamento... |  | "
+              "Processando entradas por requisição retornadas no Ambrel... |  | Validando pedido WMS.: 000010 | 33 % | "
+              "Validando pedido WMS.: 000010 | 66 % | Validando pedido WMS.: 1234567 | 100 % |  |  | ");
+    EXPECT_TRUE(maximos.contains(3));
+}
+
 TEST_F(EntradasRequisicao, CadaPedidoTomaOProximoNumeroDaFilial) {
     executaErp("INSERT INTO EST_PROD_IMP(CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_IMP, TP_IMP) VALUES (1, 1, 41, 3, 1, 0), (1, 2, 90, 3, 1, 0)");
     pedido(11, 71, {{1, 2}});
