@@ -1,5 +1,7 @@
 #include "console/consolidacao.h"
 #include "capture/ajuste_estoque_wms.h"
+#include "capture/grava_ambrel_est_nf_sai_conf.h"
+#include "capture/grava_ambrel_pre_ent_cpl_conf.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
 #include "console/envio/grava_ambrel_produtos.h"
@@ -25,6 +27,9 @@ EtapasConsolidacao etapasProntas() {
     e.AjusteEstoque = [] { CapturaAjusteEstoqueWms(); };
     e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };
     e.SeparacaoRessuprimento = [] { GravaAmbrelWmsSaiRet(); };
+    // The release runs inside the conference's unit of work, so its own slot stays empty.
+    e.PreEntradaConferencia = [] { GravaAmbrelPreEntCplConf(); };
+    e.RequisicaoEntrada = [] { GravaAmbrelEstNFSaiConf(); };
     return e;
 }
 

@@ -39,8 +39,14 @@ contagens() {
   for t in EST_PROD_IMP EST_PROD_IMP_AJUSTE_WMS; do
     printf '  ERP %-22s %s\n' "$t" "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM $t")"
   done
+  # Pre-entries conferred and released, their check-in, and the requisition's stock entries.
+  for t in EST_NF_ENT_PRE_ENTRADA_CPL_CONF EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA \
+           EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP; do
+    printf '  ERP %-22s %s\n' "$t" "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM $t")"
+  done
+  # Stock of the adjusted product (1004) and of those the requisition posts (1001, 1003, 1004).
   sqlite3 "$demo/erp.db" "SELECT '  ERP QT_EST do produto ' || CD_PROD || ' na filial 1: ' || QT_EST
-                          FROM EST_PROD_CPL WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD IN (1001, 1002, 1004) ORDER BY CD_PROD"
+                          FROM EST_PROD_CPL WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD IN (1001, 1002, 1003, 1004) ORDER BY CD_PROD"
 }
 contagens "Antes da consolidação"
 
@@ -75,6 +81,14 @@ echo "== Ressuprimentos no SAIDA_LEG (WMS)"
 sqlite3 -header -column "$demo/wms.db" "SELECT PEDIDO, COD_PROD, QUANTIDADE, ROTA, NR_CLI, NM_CLI, CROSSDOCKING, DT_PEDIDO, EMBALAGEM FROM SAIDA_LEG ORDER BY PEDIDO, COD_PROD"
 echo "== Retornos no EST_WMS_ENT_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_EMB FROM EST_WMS_ENT_RET ORDER BY CD_PED_WMS, CD_IT"
+echo "== Conferência e liberação das pré-entradas (ERP)"
+sqlite3 -header -column "$demo/erp.db" "SELECT CD_CTR_PRE_ENTRADA, CD_ITEM, CD_PROD, QT_IT_CONF, NR_LOTE FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF ORDER BY 1, 2"
+sqlite3 -header -column "$demo/erp.db" "SELECT CD_CTR_PRE_ENTRADA, CD_USU, DT_CAD FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB ORDER BY 1"
+sqlite3 -header -column "$demo/erp.db" "SELECT CD_CTR, CD_PROD, QT_IT_CHECK FROM EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL ORDER BY 1, 2"
+echo "== Entradas por requisição no EST_PROD_IMP (ERP)"
+sqlite3 -header -column "$demo/erp.db" "SELECT I.CD_FILIAL, I.CD_IMP, I.CD_PROD, I.QT_IMP, I.TP_IMP, I.HIST, V.CD_REQ FROM EST_PROD_IMP I
+  JOIN EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP V ON V.CD_EMP = I.CD_EMP AND V.CD_FILIAL_DEST = I.CD_FILIAL AND V.CD_IMP = I.CD_IMP
+  AND V.CD_PROD = I.CD_PROD ORDER BY I.CD_IMP, I.CD_PROD"
 echo "== Separações no EST_WMS_SAI_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_VOLUME, DT_FABR, CD_USU FROM EST_WMS_SAI_RET ORDER BY CD_PED_WMS, CD_IT"
 echo "== Códigos de barras no TBPRODUTOEAN (WMS)"

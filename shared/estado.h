@@ -29,6 +29,8 @@ struct EstadoGlobal {
     // Set when the last ExecutaConsulta or BuscaValorCampo gave up after an error, so that a
     // step can tell a failed check from a check that found nothing.
     bool UltimaConsultaFalhou = false;
+    // The detail of the last refused stock posting (the refusal's description).
+    QString DetalheErroEstoque;
 };
 
 EstadoGlobal& G();

@@ -22,6 +22,9 @@ INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD, DS_USUAL, CD_FABRIC, QT_UNI_RESS
     (1, 1004, 'TINTA ACRILICA BRANCA 18L', 'TINTA BRANCA', 3, 1, 2, '32091010', 0, 1004),
     (1, 1005, 'TINTA ACRILICA CINZA 18L (FORA DE LINHA)', 'TINTA CINZA', 3, 1, 2, '32091010', 1, 1005);
 
+-- Purchase units: 1 boxes (whole quantities only), 2 litres (fractions allowed).
+INSERT INTO EST_PROD_UN_MED (CD_EMP, CD_CTR_UN, DS_UN, TP_UN) VALUES (1, 1, 'CAIXA', 0), (1, 2, 'LITRO', 1);
+
 INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, QT_EST, VLR_CUSTO, PRAT, GAV) VALUES
     (1, 1, 1001, 250, 12.5, 1, 1),
     (1, 1, 1002, 180, 9.8, 1, 2),
@@ -97,15 +100,18 @@ INSERT INTO EST_WMS_ENT_PEND (CD_PED_WMS, DT_CAD) VALUES
     (104, '2026-01-07 10:45:00'), (105, '2026-01-08 07:55:00');
 
 -- Orders sent earlier, which the WMS has received (its receipts wait in the WMS's queue):
--- 90 for pre-entry 490, received in full; 91 for pre-entry 491, received short; 92 from a
--- requisition; 93 already has its entry invoice, so its receipt is not captured.
+-- 90 and 94 for pre-entry 490, received in full; 91 for pre-entry 491, received short; 92 from
+-- requisition 70 (1001 in two lots, 1.5 of the paint, whose unit allows fractions); 93 already
+-- has its entry invoice, so its receipt is not captured.
 INSERT INTO EST_NF_ENT_PRE_ENTRADA (CD_EMP, CD_CTR_PRE_ENTRADA, NR_NF) VALUES (1, 490, 45002), (1, 491, 45003), (1, 493, 45010);
 INSERT INTO EST_WMS_ENT (CD_PED_WMS, CD_DEST_ORIG, NM_DEST_ORIG, DT_EMI_DOC, CD_DEPO_DEST) VALUES
     (90, 3001, 'DISTRIBUIDORA D''OESTE FERRAGENS LTDA', '2025-12-18 00:00:00', 10),
     (91, 3003, 'TINTAS BOA COR LTDA', '2025-12-19 00:00:00', 10),
     (92, 2, 'LOJA CENTRO', '2025-12-20 00:00:00', 10),
-    (93, 3001, 'DISTRIBUIDORA D''OESTE FERRAGENS LTDA', '2025-12-21 00:00:00', 10);
-INSERT INTO EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (CD_PED_WMS, CD_EMP, CD_CTR_PRE_ENTRADA) VALUES (90, 1, 490), (91, 1, 491), (93, 1, 493);
+    (93, 3001, 'DISTRIBUIDORA D''OESTE FERRAGENS LTDA', '2025-12-21 00:00:00', 10),
+    (94, 3001, 'DISTRIBUIDORA D''OESTE FERRAGENS LTDA', '2025-12-18 00:00:00', 10);
+INSERT INTO EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (CD_PED_WMS, CD_EMP, CD_CTR_PRE_ENTRADA) VALUES
+    (90, 1, 490), (91, 1, 491), (93, 1, 493), (94, 1, 490);
 INSERT INTO EST_PROD_REQ_TRANSF_LIB (CD_EMP, CD_FILIAL, CD_REQ, CD_FILIAL_DEST, CD_USU) VALUES (1, 2, 70, 1, 1);
 INSERT INTO EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT (CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS) VALUES (1, 2, 70, 92);
 INSERT INTO EST_WMS_ENT_IT (CD_PED_WMS, CD_EMP, CD_PROD, LOTE, DT_FABRIC, DT_VALID, QT_PROD) VALUES
@@ -113,6 +119,10 @@ INSERT INTO EST_WMS_ENT_IT (CD_PED_WMS, CD_EMP, CD_PROD, LOTE, DT_FABRIC, DT_VAL
     (90, 1, 1002, NULL, NULL, NULL, 40),
     (91, 1, 1004, 'TB-4471', NULL, '2027-06-30 00:00:00', 10),
     (92, 1, 1003, NULL, NULL, NULL, 30),
+    (92, 1, 1001, 'L2512X', NULL, NULL, 6),
+    (92, 1, 1001, 'L2512Y', NULL, NULL, 4),
+    (92, 1, 1004, 'TB-4471', NULL, NULL, 1.5),
+    (94, 1, 1004, 'TB-4480', NULL, '2027-08-31 00:00:00', 2),
     (93, 1, 1001, 'L2512Y', NULL, NULL, 24);
 INSERT INTO EST_NF_ENT_EST_WMS_ENT (CD_NF, CD_PED_WMS) VALUES (70031, 93);
 -- Pre-entry 490's provisional invoice, checked in when the pre-entry is released.

@@ -224,10 +224,21 @@ CREATE TABLE EST_PROD_IMP (
     TP_IMP    INTEGER DEFAULT 0,
     TP_EST    INTEGER DEFAULT 0,
     HIST      VARCHAR(100),
-    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_IMP)
+    -- One movement number may carry several products (a requisition order's entries share one).
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD)
 );
 -- The adjustment step looks up a product's newest adjustment in a branch.
 CREATE INDEX IX_EST_PROD_IMP_PROD ON EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_PROD, CD_IMP);
+
+-- Units of measure. TP_UN 0: quantities in the unit must be whole; any other value allows
+-- fractions. A product's purchase unit is EST_PROD.CD_UN_CP.
+CREATE TABLE EST_PROD_UN_MED (
+    CD_EMP    INTEGER NOT NULL,
+    CD_CTR_UN INTEGER DEFAULT 0,
+    DS_UN     TEXT,
+    TP_UN     INTEGER,
+    PRIMARY KEY (CD_EMP, CD_CTR_UN)
+);
 
 -- The adjustments that came from the WMS, with the WMS quantity they brought the stock to.
 CREATE TABLE EST_PROD_IMP_AJUSTE_WMS (
@@ -307,6 +318,8 @@ CREATE TABLE EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (
     PRIMARY KEY (CD_PED_WMS, CD_EMP, CD_CTR_PRE_ENTRADA)
 );
 CREATE INDEX IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_PRE ON EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (CD_EMP, CD_CTR_PRE_ENTRADA);
+-- The check-in's quantities name the pre-entry without its company.
+CREATE INDEX IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_CTR ON EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT (CD_CTR_PRE_ENTRADA);
 
 -- Transfer-by-invoice kind: outgoing invoices (NF_NF the invoice number) and their inbound orders.
 CREATE TABLE EST_NF_SAI (
@@ -343,6 +356,20 @@ CREATE TABLE EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT (
     PRIMARY KEY (CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS)
 );
 CREATE INDEX IX_EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT_PED ON EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT (CD_PED_WMS);
+
+-- Stock entries booked from a requisition's received order: the link from the requisition item
+-- to its movement (EST_PROD_IMP of the destination branch), one per movement and product.
+CREATE TABLE EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP (
+    CD_EMP         INTEGER NOT NULL,
+    CD_FILIAL_ORIG INTEGER DEFAULT 0,
+    CD_REQ         INTEGER DEFAULT 0,
+    CD_PROD        INTEGER DEFAULT 0,
+    CD_IMP         INTEGER DEFAULT 0,
+    CD_FILIAL_DEST INTEGER DEFAULT 0,
+    QT_IT_CHECK    NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL_DEST, CD_IMP, CD_PROD)
+);
+CREATE INDEX IX_EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_REQ ON EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP (CD_EMP, CD_FILIAL_ORIG, CD_REQ);
 
 -- Stock check screen kind: requests for the missing quantity of products (QTDE_PROD > 0) and
 -- the inbound order P_INCLUI_PEDIDO_ENTRADA_VORTELO makes of each. A product may be listed
@@ -557,4 +584,11 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('EST_WMS_ENT_RET', 'sqlite_autoindex_EST_WMS_ENT_RET_1', '500000 10 1'),
     ('EST_WMS_ENT_RET', 'IX_EST_WMS_ENT_RET_PROD_LOTE', '500000 10 2 1'),
     ('EST_WMS_SAI_RET', 'sqlite_autoindex_EST_WMS_SAI_RET_1', '500000 10 1'),
-    ('EST_WMS_SAI_RET', 'IX_EST_WMS_SAI_RET_PROD_LOTE', '500000 10 2 1');
+    ('EST_WMS_SAI_RET', 'IX_EST_WMS_SAI_RET_PROD_LOTE', '500000 10 2 1'),
+    -- The booking steps' links: one company, histories of every order ever sent.
+    ('EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT', 'sqlite_autoindex_EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT_1', '50000 50000 10000 1 1'),
+    ('EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT', 'IX_EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT_PED', '50000 1'),
+    ('EST_PROD_REQ_TRANSF_LIB', 'sqlite_autoindex_EST_PROD_REQ_TRANSF_LIB_1', '50000 50000 10000 1'),
+    ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'sqlite_autoindex_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_1', '50000 1 1 1'),
+    ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_PRE', '50000 50000 2'),
+    ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_CTR', '50000 2');

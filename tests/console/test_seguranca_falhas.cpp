@@ -15,6 +15,7 @@
 #include "support/tabela_seguranca.h"
 #include "support/trava_processo.h"
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -80,6 +81,21 @@ protected:
     void rodaEtapa(const Linha& l) {
         try {
             l.executa();
+        } catch (const db::ErroBanco&) {
+        } catch (const ProgramaEncerrado&) {
+            ++encerrados_;
+        }
+        G().ConexaoERP().fecha();
+        G().ConexaoWMS().fecha();
+    }
+
+    // The step and then the booking steps of the received items, in one process as a run calls them.
+    void rodaSeguidas(const Linha& l) {
+        std::vector<const Linha*> etapas{&l};
+        for (const char* nome : {"GravaAmbrelPreEntCplConf", "GravaAmbrelEstNFSaiConf"})
+            if (const Linha* b = seguranca::LinhaPorNome(QString::fromLatin1(nome)); b && b != &l) etapas.push_back(b);
+        try {
+            for (const Linha* e : etapas) e->executa();
         } catch (const db::ErroBanco&) {
         } catch (const ProgramaEncerrado&) {
             ++encerrados_;
@@ -227,8 +243,10 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
         const bool antes = HasFailure();
         EXPECT_EQ(g.falhas(), 1) << onde;
         verificaInvariantes(*linha, onde);
+        // The clean follow-up runs the step and then the booking steps, as the next run would: what
+        // they take of what the broken step left must still come out right.
         novoProcesso();
-        rodaEtapa(*linha);
+        rodaSeguidas(*linha);
         verificaFinal(*linha, onde + ", depois de rodar de novo");
         ++pontos;
         if (!antes && HasFailure()) ++pontosComFalha;
@@ -279,8 +297,13 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     verificaTodas(true, "rodada inteira no processo filho");
     ASSERT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO"), 2) << "the child reached the end of its run";
 
+    ASSERT_FALSE(limpo.baixas.isEmpty()) << "the booking steps committed";
+    // Spread over the run, and just before and just after each commit of the booking steps.
+    QList<int> pontos = PontosEspalhados(limpo.operacoes, PontosDeMorte);
+    for (int c : limpo.baixas) pontos << c << c + 1;
+    std::sort(pontos.begin(), pontos.end());
+    pontos.erase(std::unique(pontos.begin(), pontos.end()), pontos.end());
     int mortes = 0;
-    const QList<int> pontos = PontosEspalhados(limpo.operacoes, PontosDeMorte);
     for (int ponto : pontos) {
         restauraBases();
         const std::string onde = "morto na operação " + std::to_string(ponto) + " de " + std::to_string(limpo.operacoes);

@@ -636,6 +636,52 @@ TEST_F(ObjetosBases, BuscasPorLinhaDoEnvioEDaCapturaUsamIndice) {
         // K: the view's own rows of that pre-entry, already found through the indexes.
         {Tipo::Erp, "Select Count(1) From V_EST_NF_ENT_PRE_ENTRADA_CPL_CONF_DIV Where CD_EMP = 1 AND CD_CTR_PRE_ENTRADA = 501", {"K"}},
         {Tipo::Erp, "DELETE FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS = 123", {}},
+        {Tipo::Erp,
+         "Select RET.CD_PED_WMS, PRE_ENT.CD_EMP, PRE_ENT.CD_CTR_PRE_ENTRADA, RET.CD_PROD, RET.QT_PROD, RET.LOTE, RET.CD_IT From"
+         " EST_WMS_ENT_RET RET INNER JOIN EST_WMS_ENT_RET_PEND PEND ON RET.CD_PED_WMS = PEND.CD_PED_WMS AND RET.CD_IT = PEND.CD_IT"
+         " INNER JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT PRE_ENT ON RET.CD_PED_WMS = PRE_ENT.CD_PED_WMS INNER JOIN EST_WMS_ENT ON"
+         " EST_WMS_ENT.CD_PED_WMS = RET.CD_PED_WMS Where EST_WMS_ENT.CD_DEPO_DEST=3 Order By PRE_ENT.CD_CTR_PRE_ENTRADA",
+         {"PEND"}},
+        {Tipo::Erp, "select max(cd_item) as ultcod from est_nf_ent_pre_entrada_cpl_conf where cd_emp = 1 and cd_ctr_pre_entrada = 501", {}},
+        {Tipo::Erp, "DELETE FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB WHERE CD_EMP = 1 AND CD_CTR_PRE_ENTRADA = 501", {}},
+        {Tipo::Erp, "Select CD_CTR From EST_NF_ENT_DANFE_PROVISORIO_EST_NF_ENT_PRE_ENTRADA Where CD_EMP=1 AND CD_CTR_PRE_ENTRADA=501", {}},
+        {Tipo::Erp, "Select CD_CTR From EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA Where  CD_CTR =880", {}},
+        // The check-in's quantities: the pre-entry without its company, and the row's order.
+        {Tipo::Erp,
+         "Select RET.CD_PED_WMS, PRE_ENT.CD_EMP, PRE_ENT.CD_CTR_PRE_ENTRADA, RET.CD_PROD, RET.QT_PROD, RET.LOTE, RET.CD_IT From"
+         " EST_WMS_ENT_RET RET INNER JOIN EST_WMS_ENT_RET_PEND PEND ON RET.CD_PED_WMS = PEND.CD_PED_WMS AND RET.CD_IT = PEND.CD_IT"
+         " INNER JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT PRE_ENT ON RET.CD_PED_WMS = PRE_ENT.CD_PED_WMS"
+         " Where  PRE_ENT.CD_CTR_PRE_ENTRADA=501 AND RET.CD_PED_WMS=123",
+         {}},
+        {Tipo::Erp,
+         "Select RET.CD_PED_WMS, PRE_ENT.CD_EMP, PRE_ENT.CD_CTR_PRE_ENTRADA, RET.CD_PROD, RET.QT_PROD, RET.LOTE, RET.CD_IT From"
+         " EST_WMS_ENT_RET RET INNER JOIN EST_WMS_ENT_RET_PEND PEND ON RET.CD_PED_WMS = PEND.CD_PED_WMS AND RET.CD_IT = PEND.CD_IT"
+         " INNER JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT PRE_ENT ON RET.CD_PED_WMS = PRE_ENT.CD_PED_WMS"
+         " Where  PRE_ENT.CD_CTR_PRE_ENTRADA=501",
+         {}},
+        {Tipo::Erp, "Select CD_CTR From EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL Where CD_CTR=880 AND CD_EMP =1 AND CD_PROD =45", {}},
+        {Tipo::Erp, "UPDATE EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL SET QT_IT_CHECK = QT_IT_CHECK + 2.5"
+                    " Where CD_CTR=880 AND CD_EMP =1 AND CD_PROD =45", {}},
+        // Requisition stock entries and the stock posting.
+        {Tipo::Erp,
+         "Select RET.CD_PED_WMS, REQ_LIB.CD_EMP, REQ_LIB.CD_FILIAL, REQ_LIB.CD_FILIAL_DEST, REQ_LIB.CD_REQ, REQ_LIB.CD_USU, RET.CD_PROD,"
+         " SUM(RET.QT_PROD) AS QT_PROD From EST_WMS_ENT_RET RET INNER JOIN EST_WMS_ENT_RET_PEND PEND ON RET.CD_PED_WMS = PEND.CD_PED_WMS"
+         " AND RET.CD_IT = PEND.CD_IT INNER JOIN EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT REQ_LIB_WMS ON RET.CD_PED_WMS = REQ_LIB_WMS.CD_PED_WMS"
+         " INNER JOIN EST_PROD_REQ_TRANSF_LIB REQ_LIB ON REQ_LIB_WMS.CD_EMP=REQ_LIB.CD_EMP AND REQ_LIB_WMS.CD_FILIAL=REQ_LIB.CD_FILIAL AND"
+         " REQ_LIB_WMS.CD_REQ=REQ_LIB.CD_REQ INNER JOIN EST_WMS_ENT ON EST_WMS_ENT.CD_PED_WMS = RET.CD_PED_WMS Where REQ_LIB.CD_EMP =1"
+         " AND EST_WMS_ENT.CD_DEPO_DEST=3 GROUP BY RET.CD_PED_WMS, REQ_LIB.CD_EMP, REQ_LIB.CD_FILIAL, REQ_LIB.CD_FILIAL_DEST,"
+         " REQ_LIB.CD_REQ, REQ_LIB.CD_USU, RET.CD_PROD Order By REQ_LIB.CD_FILIAL, REQ_LIB.CD_REQ, RET.CD_PED_WMS",
+         {"PEND"}},
+        {Tipo::Erp, "select max(cd_imp) as ultcod from est_prod_imp where cd_emp=1 and cd_filial =1", {}},
+        {Tipo::Erp,
+         "Select EST_PROD_UN_MED.TP_UN From EST_PROD_UN_MED, EST_PROD Where EST_PROD_UN_MED.CD_EMP = EST_PROD.CD_EMP AND"
+         " EST_PROD_UN_MED.CD_CTR_UN = EST_PROD.CD_UN_CP AND EST_PROD_UN_MED.CD_EMP =1 AND EST_PROD.CD_PROD =45",
+         {}},
+        {Tipo::Erp, "Select DS_PROD From EST_PROD Where CD_EMP = 1 AND CD_PROD  = 45", {}},
+        {Tipo::Erp, "Select QT_EST AS QT_EST, IFNULL(VLR_CUSTO,0) AS VLR_CUSTO From EST_PROD_CPL Where  CD_PROD = 45 AND CD_Filial =1"
+                    " AND CD_EMP = 1", {}},
+        {Tipo::Erp, "UPDATE EST_PROD_CPL SET QT_EST = QT_EST + 2.5 Where  CD_PROD = 45 AND CD_FILIAL = 1 AND CD_EMP = 1", {}},
+        {Tipo::Erp, "DELETE FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS=123", {}},
         // Stock screen order.
         {Tipo::Erp, corpo(Tipo::Erp, "P_INCLUI_PEDIDO_ENTRADA_VORTELO"), {}},
     };
@@ -679,10 +725,30 @@ TEST_F(ObjetosBasesDemo, PedidosNaFilaERecebimentosBatemComOErp) {
     for (const auto& l : executaWms("SELECT DISTINCT W.PEDIDO FROM ENT_WMS W INNER JOIN ENT_WMS_PEND P ON W.PEDIDO = P.PEDIDO"
                                     " AND W.COD_PROD = P.COD_PROD AND W.LOTE = P.LOTE WHERE W.FLAG = '0' ORDER BY 1"))
         recebidos << l[0].toString();
-    EXPECT_EQ(recebidos.join(u',').toStdString(), "90,91,92,93,9999");
-    for (const QString& p : recebidos.mid(0, 4))
+    EXPECT_EQ(recebidos.join(u',').toStdString(), "90,91,92,93,94,9999");
+    for (const QString& p : recebidos.mid(0, 5))
         EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT", "CD_PED_WMS = " + p), 1) << p.toStdString();
     EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_NF_ENT_EST_WMS_ENT", "CD_PED_WMS = 93"), 1);
+
+    // Received in full: pre-entry 490 through two orders, requisition 70's order with one product in
+    // two lots and a fraction of a product whose purchase unit allows it; units 1 whole-only, 2 not.
+    EXPECT_EQ(linhas(erp.executa("SELECT CD_CTR_UN, TP_UN FROM EST_PROD_UN_MED ORDER BY CD_CTR_UN")), "1|0;2|1");
+    const auto recebido = [&](const QString& pedidos) {
+        QStringList r;
+        for (const auto& l : executaWms("SELECT PEDIDO, COD_PROD, LOTE, QUANTIDADE_R FROM ENT_WMS WHERE FLAG = '0' AND PEDIDO IN (" + pedidos +
+                                        ") ORDER BY PEDIDO, COD_PROD, LOTE"))
+            r << l[0].toString() + "/" + l[1].toString() + "/" + l[2].toString() + "/" + l[3].toString();
+        return r.join(u' ').toStdString();
+    };
+    EXPECT_EQ(recebido("90, 94"), "90/1001/L2512X/60 90/1002/ND/40 94/1004/TB-4480/2");
+    EXPECT_EQ(linhas(erp.executa("SELECT L.CD_CTR_PRE_ENTRADA, SUM(I.QT_PROD) FROM EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L JOIN EST_WMS_ENT_IT I"
+                                 " ON I.CD_PED_WMS = L.CD_PED_WMS WHERE L.CD_CTR_PRE_ENTRADA = 490 GROUP BY 1")),
+              "490|102");
+    EXPECT_EQ(recebido("92"), "92/1001/L2512X/6 92/1001/L2512Y/4 92/1003//30 92/1004/TB-4471/1.5");
+    EXPECT_EQ(linhas(erp.executa("SELECT P.CD_PROD, U.TP_UN FROM EST_PROD P JOIN EST_PROD_UN_MED U ON U.CD_EMP = P.CD_EMP"
+                                 " AND U.CD_CTR_UN = P.CD_UN_CP WHERE P.CD_PROD IN (1001, 1003, 1004) ORDER BY 1")),
+              "1001|0;1003|0;1004|1");
+    EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_CPL", "CD_FILIAL = 1 AND CD_PROD IN (1001, 1003, 1004)"), 3) << "the destination's stock rows";
 
     // The WMS's views and function answer for the demo products.
     EXPECT_EQ(linhas(wms.executa("SELECT SUM(QUANTIDADE) AS QTDE_PROD FROM V_ESTOQUE WHERE COD_PROD = '1001' GROUP BY COD_PROD")), "240");

@@ -77,11 +77,17 @@ int ExecutaFilho(int argc, char** argv) {
     os::defineDiretorioPrograma(pasta);
     CarregaComoPrograma();
     GravadorComandos gravador;
-    gravador.aoRegistrar([morte](const GravadorComandos::Registro& r) {
+    QStringList baixas;
+    bool baixou = false;
+    gravador.aoRegistrar([morte, &baixas, &baixou](const GravadorComandos::Registro& r) {
         if (r.numero == morte) std::raise(SIGKILL);
+        if (r.base != GravadorComandos::Base::Erp) return;
+        if (r.texto == QLatin1String("BEGIN")) baixou = false;
+        if (r.texto.startsWith(QLatin1String("DELETE FROM EST_WMS_ENT_RET_PEND"))) baixou = true;
+        if (r.texto == QLatin1String("COMMIT") && baixou) baixas << QString::number(r.numero);
     });
     const int codigo = modo->second(gravador, argumentos);
-    std::printf("operacoes=%d\n", gravador.operacoes());
+    std::printf("operacoes=%d\nbaixas=%s\n", gravador.operacoes(), qPrintable(baixas.join(QLatin1Char(','))));
     return codigo;
 }
 
@@ -102,6 +108,9 @@ ResultadoFilho RodaFilho(const QString& modo, const QString& pasta, int morte, c
     r.erros = QString::fromLocal8Bit(filho.readAllStandardError());
     const auto m = QRegularExpression(QStringLiteral("operacoes=(\\d+)")).match(r.saida);
     if (m.hasMatch()) r.operacoes = m.captured(1).toInt();
+    const auto b = QRegularExpression(QStringLiteral("baixas=([\\d,]*)")).match(r.saida);
+    if (b.hasMatch())
+        for (const QString& n : b.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) r.baixas << n.toInt();
     return r;
 }
 

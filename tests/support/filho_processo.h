@@ -9,7 +9,9 @@ class GravadorComandos;
 //     vortelo_testes --filho <modo> <pasta> <morte> [argumentos...]
 // It works on the databases and the INI file of <pasta>, with the process-wide values set as the
 // program's load sets them, and kills itself with SIGKILL when its <morte>-th database operation
-// is asked (0: never). At a clean end it prints "operacoes=<n>", the number of operations counted.
+// is asked (0: never). At a clean end it prints "operacoes=<n>", the number of operations counted,
+// and "baixas=<a>,<b>,..." the numbers of the ERP commits whose unit of work took items off the
+// ERP's queue of received items (the booking steps' commits).
 inline constexpr char OpcaoFilho[] = "--filho";
 
 // What a mode does. The count of operations starts with the mode; a mode may restart it (limpa())
@@ -26,6 +28,7 @@ struct ResultadoFilho {
     bool morto = false;   // ended by its signal
     int codigo = -1;      // exit code of a normal end
     int operacoes = -1;   // as reported at a clean end
+    QList<int> baixas;    // the booking steps' commits, as reported at a clean end
     QString saida, erros;
 };
 ResultadoFilho RodaFilho(const QString& modo, const QString& pasta, int morte, const QStringList& argumentos = {});

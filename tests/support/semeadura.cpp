@@ -49,7 +49,10 @@ QString SqlPedidoEntrada(const PedidoEntrada& p) {
                    .arg(n, doc);
         break;
     case TipoEntrada::TransfRequisicao:
-        sql += QStringLiteral("INSERT INTO EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT(CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS) VALUES (1, 2, %2, %1);")
+        // Released by user 7 of branch 2 for branch 1; two orders may share one requisition.
+        sql += QStringLiteral("INSERT OR IGNORE INTO EST_PROD_REQ_TRANSF_LIB(CD_EMP, CD_FILIAL, CD_REQ, CD_FILIAL_DEST, CD_USU) "
+                              "VALUES (1, 2, %2, 1, 7);"
+                              "INSERT INTO EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT(CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS) VALUES (1, 2, %2, %1);")
                    .arg(n, doc);
         break;
     case TipoEntrada::TelaEstoque:
@@ -58,6 +61,32 @@ QString SqlPedidoEntrada(const PedidoEntrada& p) {
     }
     sql += QStringLiteral("INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (%1);").arg(n);
     return sql;
+}
+
+QString SqlUnidades() {
+    return QStringLiteral("INSERT OR IGNORE INTO EST_PROD_UN_MED(CD_EMP, CD_CTR_UN, DS_UN, TP_UN) VALUES (1, 1, 'UN', 0), (1, 2, 'KG', 1);");
+}
+
+QString SqlEstoque(qint32 de, qint32 ate, qint32 filial, double estoque, qint32 unidade) {
+    QString sql;
+    for (qint32 p = de; p <= ate; ++p)
+        sql += QStringLiteral("INSERT OR IGNORE INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD) VALUES (1, %1, 'Produto %1');"
+                              "UPDATE EST_PROD SET CD_UN_CP = %2 WHERE CD_EMP = 1 AND CD_PROD = %1;"
+                              "INSERT INTO EST_PROD_CPL(CD_EMP, CD_FILIAL, CD_PROD, QT_EST, VLR_CUSTO) VALUES (1, %3, %1, %4, 3.25);")
+                   .arg(p)
+                   .arg(unidade)
+                   .arg(filial)
+                   .arg(estoque);
+    return sql;
+}
+
+QString SqlRetornoErp(qint64 pedido, qint32 item, qint32 produto, const QString& lote, double quantidade) {
+    return QStringLiteral("INSERT INTO EST_WMS_ENT_RET(CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, CD_EMP) VALUES (%1, %2, %3, %4, %5, 1);")
+        .arg(pedido)
+        .arg(item)
+        .arg(produto)
+        .arg(lote == QLatin1String("<null>") ? QStringLiteral("NULL") : txt(lote))
+        .arg(quantidade);
 }
 
 QString SqlRecebimento(qint64 pedido, qint32 produto, const QString& lote, double quantidade, const QString& barra,

@@ -27,6 +27,13 @@ struct PedidoEntrada {
 QString SqlPedidoEntrada(const PedidoEntrada& p);
 // SQL that seeds products 1..n with descriptions, manufacturers and barcodes (product 1 has none).
 QString SqlProdutos(int n);
+// SQL that seeds units of measure 1 (whole quantities only) and 2 (fractions allowed), products
+// `de`..`ate` bought in `unidade`, and their stock rows in branch `filial` holding `estoque`.
+QString SqlUnidades();
+QString SqlEstoque(qint32 de, qint32 ate, qint32 filial, double estoque = 10, qint32 unidade = 2);
+// SQL that seeds the ERP with a received item of an order as the capture writes it; the ERP's
+// trigger queues it for the booking steps.
+QString SqlRetornoErp(qint64 pedido, qint32 item, qint32 produto, const QString& lote, double quantidade);
 // SQL that seeds the WMS with one received item of an order and its queue row.
 QString SqlRecebimento(qint64 pedido, qint32 produto, const QString& lote, double quantidade,
                        const QString& barra = QStringLiteral("789"), const QString& flag = QStringLiteral("0"));

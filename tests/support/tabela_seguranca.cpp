@@ -1,5 +1,7 @@
 #include "support/tabela_seguranca.h"
 #include "capture/ajuste_estoque_wms.h"
+#include "capture/grava_ambrel_est_nf_sai_conf.h"
+#include "capture/grava_ambrel_pre_ent_cpl_conf.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
 #include "console/envio/grava_ambrel_produtos.h"
@@ -101,13 +103,20 @@ Linha retornoEntradas() {
              "SELECT 'pedido ' || S.PEDIDO || ', produto ' || S.COD_PROD FROM wms_semeado.ENT_WMS S "
              "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = S.PEDIDO AND W.COD_PROD = S.COD_PROD "
              "AND W.LOTE IS S.LOTE AND W.QUANTIDADE_R = S.QUANTIDADE_R)"},
+            // What it captured: returns seeded in the ERP (for the booking steps) have no receipt here.
             {"capturado sem o recebido e a sua quantidade",
              "SELECT 'pedido ' || R.CD_PED_WMS || ', item ' || R.CD_IT FROM EST_WMS_ENT_RET R "
-             "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = R.CD_PED_WMS AND W.COD_PROD = R.CD_PROD "
+             "WHERE NOT EXISTS (SELECT 1 FROM semeado.EST_WMS_ENT_RET S WHERE S.CD_PED_WMS = R.CD_PED_WMS AND S.CD_IT = R.CD_IT) "
+             "AND NOT EXISTS (SELECT 1 FROM wms.ENT_WMS W WHERE W.PEDIDO = R.CD_PED_WMS AND W.COD_PROD = R.CD_PROD "
              "AND TRIM(W.LOTE) = R.LOTE AND W.QUANTIDADE_R = R.QT_PROD)"},
+            // Unless the booking steps took its order (their own rows check what they dequeued).
             {"capturado sem a pendência de baixa no ERP",
              "SELECT 'pedido ' || R.CD_PED_WMS || ', item ' || R.CD_IT FROM EST_WMS_ENT_RET R "
-             "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P WHERE P.CD_PED_WMS = R.CD_PED_WMS AND P.CD_IT = R.CD_IT)"},
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P WHERE P.CD_PED_WMS = R.CD_PED_WMS AND P.CD_IT = R.CD_IT) "
+             "AND NOT EXISTS (SELECT 1 FROM EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L JOIN EST_NF_ENT_PRE_ENTRADA_CPL_CONF C "
+             "ON C.CD_EMP = L.CD_EMP AND C.CD_CTR_PRE_ENTRADA = L.CD_CTR_PRE_ENTRADA WHERE L.CD_PED_WMS = R.CD_PED_WMS) "
+             "AND NOT EXISTS (SELECT 1 FROM EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT L JOIN EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP I "
+             "ON I.CD_EMP = L.CD_EMP AND I.CD_FILIAL_ORIG = L.CD_FILIAL AND I.CD_REQ = L.CD_REQ WHERE L.CD_PED_WMS = R.CD_PED_WMS)"},
         },
         {
             {"item capturado duas vezes",
@@ -130,9 +139,12 @@ Linha retornoEntradas() {
              "(SELECT 1 FROM wms_semeado.ENT_WMS_PEND S WHERE S.PEDIDO = P.PEDIDO AND S.COD_PROD = P.COD_PROD AND S.LOTE = P.LOTE)"},
         },
         {
-            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET", 12},
-            {"SELECT SUM(QT_PROD) FROM EST_WMS_ENT_RET", 21 + 6},
-            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET_PEND", 12},
+            // The seed's orders only (others' seeds write returns of their own); in a whole run the
+            // pre-entry conference takes the items of orders 1, 2 and 5 off the queue, one row each.
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET WHERE CD_PED_WMS < 1000", 12},
+            {"SELECT SUM(QT_PROD) FROM EST_WMS_ENT_RET WHERE CD_PED_WMS < 1000", 21 + 6},
+            {"SELECT COUNT(*) + (SELECT COUNT(*) FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF WHERE CD_CTR_PRE_ENTRADA < 1000) "
+             "FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS < 1000", 12},
             {"SELECT COUNT(*) FROM wms.ENT_WMS_PEND", 0},
         },
         {
@@ -409,8 +421,9 @@ Linha ajusteEstoque(const char* nome, const Semente* semente, int base) {
         [] { CapturaAjusteEstoqueWms(); },
         semente,
         {
+            // The requisition entries' movements (type 5) have no WMS twin.
             {"ajuste sem o seu par (EST_PROD_IMP e EST_PROD_IMP_AJUSTE_WMS)",
-             "SELECT 'produto ' || I.CD_PROD || ', ajuste ' || I.CD_IMP FROM EST_PROD_IMP I WHERE NOT EXISTS (SELECT 1 FROM "
+             "SELECT 'produto ' || I.CD_PROD || ', ajuste ' || I.CD_IMP FROM EST_PROD_IMP I WHERE I.TP_IMP <> 5 AND NOT EXISTS (SELECT 1 FROM "
              "EST_PROD_IMP_AJUSTE_WMS W WHERE W.CD_EMP = I.CD_EMP AND W.CD_FILIAL = I.CD_FILIAL AND W.CD_IMP = I.CD_IMP "
              "AND W.CD_PROD = I.CD_PROD) UNION ALL "
              "SELECT 'produto ' || W.CD_PROD || ', ajuste WMS ' || W.CD_IMP FROM EST_PROD_IMP_AJUSTE_WMS W WHERE NOT EXISTS "
@@ -567,13 +580,302 @@ Linha envioProdutos() {
     };
 }
 
+// Received items queued in the ERP as the capture leaves them: items that were queued when seeded,
+// or captured since (the whole run's capture queues those of seed "entradas").
+const QString Enfileirados = QStringLiteral(
+    "(SELECT R.* FROM EST_WMS_ENT_RET R WHERE EXISTS (SELECT 1 FROM semeado.EST_WMS_ENT_RET_PEND S WHERE S.CD_PED_WMS = R.CD_PED_WMS "
+    "AND S.CD_IT = R.CD_IT) OR NOT EXISTS (SELECT 1 FROM semeado.EST_WMS_ENT_RET S WHERE S.CD_PED_WMS = R.CD_PED_WMS AND S.CD_IT = R.CD_IT))");
+// Of those, the ones that have left the queue.
+const QString Baixados = QStringLiteral("(SELECT Q.* FROM ") + Enfileirados +
+                         QStringLiteral(" Q WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P WHERE P.CD_PED_WMS = Q.CD_PED_WMS AND P.CD_IT = Q.CD_IT))");
+
+QString sqlRetornos(qint64 pedido, const QList<std::pair<int, double>>& itens, const QStringList& lotes = {}) {
+    QString sql;
+    int item = 0;
+    for (const auto& [produto, qt] : itens) {
+        sql += SqlRetornoErp(pedido, item + 1, produto, lotes.value(item, QStringLiteral("L")), qt);
+        ++item;
+    }
+    return sql;
+}
+
+// Pre-entries 9600..9640 (numbers of their own), the returns of their orders queued in the ERP:
+// 9600 received through orders 9601 (one product in two lots, one without a lot) and 9602 (a lot
+// with a quote, a comment and a semicolon), in full, with provisional invoice 9690; 9610 received
+// short (divergent), with invoice 9691; 9620 in full without an invoice, released by an earlier run;
+// 9630 in full, with invoice 9693 checked in earlier for another product.
+const Semente& preEntradas() {
+    static const Semente s{
+        "pre-entradas",
+        [] {
+            QString erp;
+            const auto pedido = [&](int ctr, qint64 numero, const QList<std::pair<int, double>>& pedidos) {
+                erp += QStringLiteral("INSERT OR IGNORE INTO EST_NF_ENT_PRE_ENTRADA(CD_EMP, CD_CTR_PRE_ENTRADA, NR_NF) VALUES (1, %1, %1);"
+                                      "INSERT INTO EST_WMS_ENT(CD_PED_WMS, CD_DEPO_DEST) VALUES (%2, 1);"
+                                      "INSERT INTO EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT(CD_PED_WMS, CD_EMP, CD_CTR_PRE_ENTRADA) VALUES (%2, 1, %1);")
+                           .arg(ctr)
+                           .arg(numero);
+                for (const auto& [produto, qt] : pedidos)
+                    erp += QStringLiteral("INSERT INTO EST_WMS_ENT_IT(CD_PED_WMS, CD_EMP, CD_PROD, QT_PROD) VALUES (%1, 1, %2, %3);")
+                               .arg(numero)
+                               .arg(produto)
+                               .arg(qt);
+            };
+            pedido(9600, 9601, {{9651, 8}, {9652, 2}});
+            pedido(9600, 9602, {{9651, 2}});
+            erp += sqlRetornos(9601, {{9651, 5}, {9651, 3}, {9652, 2}}, {"A", "B", ""});
+            erp += sqlRetornos(9602, {{9651, 2}}, {"X'; --"});
+            pedido(9610, 9611, {{9651, 4}});
+            erp += sqlRetornos(9611, {{9651, 3}});
+            pedido(9620, 9621, {{9653, 1}});
+            erp += sqlRetornos(9621, {{9653, 1}});
+            pedido(9630, 9631, {{9652, 1.5}});
+            erp += sqlRetornos(9631, {{9652, 1.5}});
+            erp += "INSERT INTO EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB(CD_EMP, CD_CTR_PRE_ENTRADA, CD_USU, DT_CAD) VALUES (1, 9620, 9, '2026-01-01');"
+                   "INSERT INTO EST_NF_ENT_DANFE_PROVISORIO_EST_NF_ENT_PRE_ENTRADA(CD_EMP, CD_CTR_PRE_ENTRADA, CD_CTR) VALUES "
+                   "(1, 9600, 9690), (1, 9610, 9691), (1, 9630, 9693);"
+                   "INSERT INTO EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA(CD_CTR, CD_USU, DT_CAD) VALUES (9693, 1, '2026-01-01');"
+                   "INSERT INTO EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL(CD_CTR, CD_EMP, CD_PROD, QT_IT_CHECK) VALUES (9693, 1, 9653, 4);";
+            return erp;
+        },
+        [] { return QString(); },
+    };
+    return s;
+}
+
+Linha preEntradas(const char* nome) {
+    // Dequeued items of pre-entry orders and the conference rows written since the seed, grouped
+    // alike: each item exactly once.
+    const QString itensBaixados = QStringLiteral(
+        "(SELECT L.CD_EMP, L.CD_CTR_PRE_ENTRADA, B.CD_PROD, IFNULL(B.LOTE, '') AS LOTE, B.QT_PROD, COUNT(*) AS N FROM ") + Baixados +
+        QStringLiteral(" B JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L ON L.CD_PED_WMS = B.CD_PED_WMS GROUP BY 1, 2, 3, 4, 5)");
+    const QString conferidos = QStringLiteral(
+        "(SELECT C.CD_EMP, C.CD_CTR_PRE_ENTRADA, C.CD_PROD, IFNULL(C.NR_LOTE, '') AS LOTE, C.QT_IT_CONF AS QT_PROD, COUNT(*) AS N "
+        "FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF C WHERE NOT EXISTS (SELECT 1 FROM semeado.EST_NF_ENT_PRE_ENTRADA_CPL_CONF S "
+        "WHERE S.CD_EMP = C.CD_EMP AND S.CD_CTR_PRE_ENTRADA = C.CD_CTR_PRE_ENTRADA AND S.CD_ITEM = C.CD_ITEM) GROUP BY 1, 2, 3, 4, 5)");
+    const auto faltando = [](const QString& a, const QString& b) {
+        return "SELECT 'pré-entrada ' || A.CD_CTR_PRE_ENTRADA || ', produto ' || A.CD_PROD || ', lote ' || A.LOTE || ', ' || A.QT_PROD FROM " + a +
+               " A LEFT JOIN " + b + " B ON B.CD_EMP = A.CD_EMP AND B.CD_CTR_PRE_ENTRADA = A.CD_CTR_PRE_ENTRADA AND B.CD_PROD = A.CD_PROD "
+               "AND B.LOTE = A.LOTE AND B.QT_PROD = A.QT_PROD WHERE A.N > IFNULL(B.N, 0)";
+    };
+    // Pre-entries with an order handled (dequeued) since the seed.
+    const QString tratadas = QStringLiteral("(SELECT DISTINCT L.CD_EMP, L.CD_CTR_PRE_ENTRADA FROM ") + Baixados +
+                             QStringLiteral(" B JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L ON L.CD_PED_WMS = B.CD_PED_WMS)");
+    const QString semDivergencia = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM V_EST_NF_ENT_PRE_ENTRADA_CPL_CONF_DIV V WHERE V.CD_EMP = T.CD_EMP AND V.CD_CTR_PRE_ENTRADA = T.CD_CTR_PRE_ENTRADA)");
+    // What the check-in of each invoice and product grew by, against what its released pre-entries' dequeued items brought.
+    const QString checkin = QStringLiteral(
+        "(SELECT K.CD_CTR, K.CD_PROD, SUM(K.QT) AS QT FROM ("
+        "SELECT C.CD_CTR, C.CD_PROD, C.QT_IT_CHECK AS QT FROM EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL C WHERE C.CD_EMP = 1 "
+        "UNION ALL SELECT S.CD_CTR, S.CD_PROD, -S.QT_IT_CHECK FROM semeado.EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL S WHERE S.CD_EMP = 1 "
+        "UNION ALL SELECT D.CD_CTR, B.CD_PROD, -B.QT_PROD FROM ") + Baixados +
+        QStringLiteral(" B JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L ON L.CD_PED_WMS = B.CD_PED_WMS "
+                       "JOIN EST_NF_ENT_DANFE_PROVISORIO_EST_NF_ENT_PRE_ENTRADA D ON D.CD_EMP = 1 AND D.CD_CTR_PRE_ENTRADA = L.CD_CTR_PRE_ENTRADA "
+                       "JOIN EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB T ON T.CD_EMP = L.CD_EMP AND T.CD_CTR_PRE_ENTRADA = L.CD_CTR_PRE_ENTRADA "
+                       "WHERE D.CD_CTR > 0 AND ") + semDivergencia + QStringLiteral(") K GROUP BY 1, 2)");
+    const QString daSemente = QStringLiteral(" BETWEEN 9600 AND 9699");
+    return {
+        nome,
+        [] { GravaAmbrelPreEntCplConf(); },
+        &preEntradas(),
+        {
+            {"retorno semeado que sumiu do ERP",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', item ' || S.CD_IT FROM semeado.EST_WMS_ENT_RET S WHERE NOT EXISTS (SELECT 1 FROM "
+             "EST_WMS_ENT_RET R WHERE R.CD_PED_WMS = S.CD_PED_WMS AND R.CD_IT = S.CD_IT AND R.CD_PROD = S.CD_PROD AND R.QT_PROD = S.QT_PROD)"},
+            {"item fora da fila sem a sua conferência", faltando(itensBaixados, conferidos)},
+            {"pré-entrada tratada sem liberação e sem divergência, ou liberada com divergência",
+             "SELECT 'pré-entrada ' || T.CD_CTR_PRE_ENTRADA FROM " + tratadas + " T WHERE (" + semDivergencia +
+                 ") <> EXISTS (SELECT 1 FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB B WHERE B.CD_EMP = T.CD_EMP "
+                 "AND B.CD_CTR_PRE_ENTRADA = T.CD_CTR_PRE_ENTRADA)"},
+            {"check-in com menos que o recebido pelas pré-entradas liberadas",
+             "SELECT 'nota ' || CD_CTR || ', produto ' || CD_PROD || ', ' || QT FROM " + checkin + " WHERE round(QT, 6) < 0"},
+        },
+        {
+            {"item conferido duas vezes, ou sem ter saído da fila", faltando(conferidos, itensBaixados)},
+            {"check-in com mais que o recebido pelas pré-entradas liberadas",
+             "SELECT 'nota ' || CD_CTR || ', produto ' || CD_PROD || ', ' || QT FROM " + checkin + " WHERE round(QT, 6) > 0"},
+            {"liberação duas vezes",
+             "SELECT 'pré-entrada ' || CD_CTR_PRE_ENTRADA FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB GROUP BY CD_EMP, CD_CTR_PRE_ENTRADA HAVING COUNT(*) > 1"},
+        },
+        {
+            {"pedido de pré-entrada meio fora da fila",
+             "SELECT DISTINCT 'pedido ' || B.CD_PED_WMS FROM " + Baixados + " B JOIN EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L ON L.CD_PED_WMS = B.CD_PED_WMS "
+             "WHERE EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P WHERE P.CD_PED_WMS = B.CD_PED_WMS)"},
+            {"item na fila sem ter sido semeado nem capturado nela",
+             "SELECT 'pedido ' || P.CD_PED_WMS || ', item ' || P.CD_IT FROM EST_WMS_ENT_RET_PEND P WHERE NOT EXISTS (SELECT 1 FROM "
+             "semeado.EST_WMS_ENT_RET_PEND S WHERE S.CD_PED_WMS = P.CD_PED_WMS AND S.CD_IT = P.CD_IT) AND (EXISTS (SELECT 1 FROM "
+             "semeado.EST_WMS_ENT_RET S WHERE S.CD_PED_WMS = P.CD_PED_WMS AND S.CD_IT = P.CD_IT) OR NOT EXISTS (SELECT 1 FROM "
+             "EST_WMS_ENT_RET R WHERE R.CD_PED_WMS = P.CD_PED_WMS AND R.CD_IT = P.CD_IT))"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF WHERE CD_CTR_PRE_ENTRADA" + daSemente, 7},
+            {"SELECT SUM(QT_IT_CONF) FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF WHERE CD_CTR_PRE_ENTRADA" + daSemente, 17.5},
+            {"SELECT COUNT(*) FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF WHERE NR_LOTE = 'X''; --' AND DT_VENCTO IS NULL", 1},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS" + daSemente, 0},
+            // 9610 diverges; 9620's earlier release replaced.
+            {"SELECT SUM(CD_CTR_PRE_ENTRADA) FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB WHERE CD_CTR_PRE_ENTRADA" + daSemente, 9600 + 9620 + 9630},
+            {"SELECT COUNT(*) FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB WHERE CD_USU <> 1 AND CD_CTR_PRE_ENTRADA" + daSemente, 0},
+            {"SELECT COUNT(*) FROM EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA WHERE CD_CTR" + daSemente, 2},
+            {"SELECT group_concat(CD_CTR || ':' || CD_PROD || ':' || QT_IT_CHECK, ' ') = '9690:9651:10 9690:9652:2 9693:9652:1.5 9693:9653:4' "
+             "FROM (SELECT * FROM EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL WHERE CD_CTR" + daSemente + " ORDER BY CD_CTR, CD_PROD)", 1},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_ENT_RET WHERE CD_PED_WMS = 9611"},
+            {Invariante::SemPerda, "DELETE FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF WHERE CD_CTR_PRE_ENTRADA = 9610"},
+            {Invariante::SemPerda, "DELETE FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB WHERE CD_CTR_PRE_ENTRADA = 9620"},
+            {Invariante::SemPerda, "INSERT INTO EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB(CD_EMP, CD_CTR_PRE_ENTRADA) VALUES (1, 9610)"},
+            {Invariante::SemPerda, "UPDATE EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL SET QT_IT_CHECK = QT_IT_CHECK - 1 WHERE CD_CTR = 9690"},
+            {Invariante::SemDuplicados,
+             "INSERT INTO EST_NF_ENT_PRE_ENTRADA_CPL_CONF(CD_EMP, CD_CTR_PRE_ENTRADA, CD_ITEM, CD_PROD, QT_IT_CONF, NR_LOTE) "
+             "SELECT CD_EMP, CD_CTR_PRE_ENTRADA, CD_ITEM + 100, CD_PROD, QT_IT_CONF, NR_LOTE FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF "
+             "WHERE CD_CTR_PRE_ENTRADA = 9610"},
+            {Invariante::SemDuplicados, "UPDATE EST_NF_ENT_DANFE_PROVISORIO_CHECKIN_ENTRADA_CPL SET QT_IT_CHECK = QT_IT_CHECK * 2 WHERE CD_CTR = 9693"},
+            {Invariante::SemDuplicados,
+             "CREATE TABLE SEM_CHAVE AS SELECT * FROM EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB; DROP TABLE EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB;"
+             " ALTER TABLE SEM_CHAVE RENAME TO EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB;"
+             " INSERT INTO EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB(CD_EMP, CD_CTR_PRE_ENTRADA) VALUES (1, 9600)"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_WMS_ENT_RET_PEND(CD_PED_WMS, CD_IT) VALUES (9601, 2)"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_WMS_ENT_RET_PEND(CD_PED_WMS, CD_IT) VALUES (9699, 1)"},
+        },
+    };
+}
+
+// Released requisitions 951..953 of branch 2 for branch 1 (numbers of their own), the returns of
+// their orders queued in the ERP: 951 through orders 9511 (a product in two lots) and 9512 (a
+// fraction of a fractional-unit product), 952 through 9521, 953 through 9531; and 9541, an order
+// linked to no requisition or pre-entry, which stays queued. Products 9501..9504 are whole-only,
+// 9505 and 9506 fractional, each with 10 in stock.
+const Semente& requisicoes() {
+    static const Semente s{
+        "requisicoes",
+        [] {
+            QString erp = SqlUnidades() + SqlEstoque(9501, 9504, 1, 10, 1) + SqlEstoque(9505, 9506, 1, 10, 2);
+            const auto pedido = [&](int req, qint64 numero, const QList<std::pair<int, double>>& itens, const QStringList& lotes = {}) {
+                erp += QStringLiteral("INSERT OR IGNORE INTO EST_PROD_REQ_TRANSF_LIB(CD_EMP, CD_FILIAL, CD_REQ, CD_FILIAL_DEST, CD_USU) "
+                                      "VALUES (1, 2, %1, 1, 7);"
+                                      "INSERT INTO EST_WMS_ENT(CD_PED_WMS, CD_DEPO_DEST) VALUES (%2, 1);"
+                                      "INSERT INTO EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT(CD_EMP, CD_FILIAL, CD_REQ, CD_PED_WMS) VALUES (1, 2, %1, %2);")
+                           .arg(req)
+                           .arg(numero);
+                erp += sqlRetornos(numero, itens, lotes);
+            };
+            pedido(951, 9511, {{9501, 5}, {9501, 3}, {9502, 2}}, {"A", "B", "A"});
+            pedido(951, 9512, {{9501, 1}, {9505, 0.5}});
+            pedido(952, 9521, {{9503, 4}, {9506, 1.25}});
+            pedido(953, 9531, {{9504, 2}});
+            erp += "INSERT INTO EST_WMS_ENT(CD_PED_WMS, CD_DEPO_DEST) VALUES (9541, 1);" + sqlRetornos(9541, {{9501, 1}, {9502, 1}});
+            return erp;
+        },
+        [] { return QString(); },
+    };
+    return s;
+}
+
+Linha requisicoes(const char* nome) {
+    const QString mesmaLinha = QStringLiteral("I.CD_EMP = C.CD_EMP AND I.CD_FILIAL = C.CD_FILIAL AND I.CD_PROD = C.CD_PROD");
+    // Requisition orders whose queued items have left the queue, and the requisitions' link rows.
+    const QString pedidos = QStringLiteral(
+        "(SELECT DISTINCT L.CD_EMP, L.CD_FILIAL, L.CD_REQ, L.CD_PED_WMS, EXISTS (SELECT 1 FROM ") + Baixados +
+        QStringLiteral(" B WHERE B.CD_PED_WMS = L.CD_PED_WMS) AS BAIXADO FROM EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT L "
+                       "JOIN EST_PROD_REQ_TRANSF_LIB Q ON Q.CD_EMP = L.CD_EMP AND Q.CD_FILIAL = L.CD_FILIAL AND Q.CD_REQ = L.CD_REQ "
+                       "WHERE EXISTS (SELECT 1 FROM ") + Enfileirados + QStringLiteral(" E WHERE E.CD_PED_WMS = L.CD_PED_WMS))");
+    // Per requisition and product: link rows and their quantity against the dequeued orders' items.
+    const QString porProduto = QStringLiteral(
+        "(SELECT P.CD_EMP, P.CD_FILIAL, P.CD_REQ, B.CD_PROD, COUNT(DISTINCT B.CD_PED_WMS) AS PEDIDOS, SUM(B.QT_PROD) AS QT FROM ") + pedidos +
+        QStringLiteral(" P JOIN ") + Baixados + QStringLiteral(" B ON B.CD_PED_WMS = P.CD_PED_WMS GROUP BY 1, 2, 3, 4)");
+    const QString vinculos = QStringLiteral(
+        "(SELECT CD_EMP, CD_FILIAL_ORIG AS CD_FILIAL, CD_REQ, CD_PROD, COUNT(*) AS PEDIDOS, SUM(QT_IT_CHECK) AS QT "
+        "FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP GROUP BY 1, 2, 3, 4)");
+    const auto maisQue = [](const QString& a, const QString& b) {
+        return "SELECT 'requisição ' || A.CD_REQ || ', produto ' || A.CD_PROD FROM " + a + " A LEFT JOIN " + b +
+               " B ON B.CD_EMP = A.CD_EMP AND B.CD_FILIAL = A.CD_FILIAL AND B.CD_REQ = A.CD_REQ AND B.CD_PROD = A.CD_PROD "
+               "WHERE A.PEDIDOS > IFNULL(B.PEDIDOS, 0) OR round(A.QT - IFNULL(B.QT, 0), 6) > 0";
+    };
+    const QString daSemente = QStringLiteral(" BETWEEN 9501 AND 9599");
+    return {
+        nome,
+        [] { GravaAmbrelEstNFSaiConf(); },
+        &requisicoes(),
+        {
+            {"estoque que não mudou pelos movimentos de entrada",
+             "SELECT 'filial ' || C.CD_FILIAL || ', produto ' || C.CD_PROD FROM EST_PROD_CPL C LEFT JOIN semeado.EST_PROD_CPL S "
+             "ON S.CD_EMP = C.CD_EMP AND S.CD_FILIAL = C.CD_FILIAL AND S.CD_PROD = C.CD_PROD "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_PROD_IMP I WHERE " + mesmaLinha + " AND I.TP_IMP <> 5) "
+             "AND round(C.QT_EST - IFNULL(S.QT_EST, 0) - IFNULL((SELECT SUM(I.QT_IMP) FROM EST_PROD_IMP I WHERE " + mesmaLinha +
+                 " AND I.TP_IMP = 5), 0), 6) <> 0"},
+            {"movimento de entrada sem exatamente um vínculo da mesma quantidade",
+             "SELECT 'filial ' || I.CD_FILIAL || ', movimento ' || I.CD_IMP || ', produto ' || I.CD_PROD FROM EST_PROD_IMP I "
+             "WHERE I.TP_IMP = 5 AND (SELECT COUNT(*) FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP V WHERE V.CD_EMP = I.CD_EMP "
+             "AND V.CD_FILIAL_DEST = I.CD_FILIAL AND V.CD_IMP = I.CD_IMP AND V.CD_PROD = I.CD_PROD AND V.QT_IT_CHECK = I.QT_IMP) <> 1 "
+             "UNION ALL SELECT 'vínculo ' || V.CD_IMP || ', produto ' || V.CD_PROD FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP V "
+             "WHERE NOT EXISTS (SELECT 1 FROM EST_PROD_IMP I WHERE I.CD_EMP = V.CD_EMP AND I.CD_FILIAL = V.CD_FILIAL_DEST "
+             "AND I.CD_IMP = V.CD_IMP AND I.CD_PROD = V.CD_PROD AND I.TP_IMP = 5)"},
+            {"pedido fora da fila sem a entrada de cada produto", maisQue(porProduto, vinculos)},
+            {"retorno semeado que sumiu do ERP",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', item ' || S.CD_IT FROM semeado.EST_WMS_ENT_RET S WHERE NOT EXISTS (SELECT 1 FROM "
+             "EST_WMS_ENT_RET R WHERE R.CD_PED_WMS = S.CD_PED_WMS AND R.CD_IT = S.CD_IT AND R.CD_PROD = S.CD_PROD AND R.QT_PROD = S.QT_PROD)"},
+        },
+        {
+            {"entrada de produto duas vezes, ou de pedido ainda na fila", maisQue(vinculos, porProduto)},
+            {"estoque que mudou mais que os movimentos de entrada",
+             "SELECT 'produto ' || C.CD_PROD FROM EST_PROD_CPL C JOIN semeado.EST_PROD_CPL S ON S.CD_EMP = C.CD_EMP "
+             "AND S.CD_FILIAL = C.CD_FILIAL AND S.CD_PROD = C.CD_PROD WHERE NOT EXISTS (SELECT 1 FROM EST_PROD_IMP I WHERE " + mesmaLinha +
+                 " AND I.TP_IMP <> 5) AND round(C.QT_EST - S.QT_EST - IFNULL((SELECT SUM(I.QT_IMP) FROM EST_PROD_IMP I WHERE " + mesmaLinha +
+                 " AND I.TP_IMP = 5), 0), 6) > 0"},
+        },
+        {
+            // One movement number per order: a requisition has as many as it has orders out of the queue.
+            {"requisição com outro número de movimentos que de pedidos fora da fila",
+             "SELECT 'requisição ' || P.CD_REQ FROM (SELECT CD_EMP, CD_FILIAL, CD_REQ, SUM(BAIXADO) AS N FROM " + pedidos +
+                 " GROUP BY 1, 2, 3) P WHERE P.N <> (SELECT COUNT(DISTINCT V.CD_IMP) FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP V "
+                 "WHERE V.CD_EMP = P.CD_EMP AND V.CD_FILIAL_ORIG = P.CD_FILIAL AND V.CD_REQ = P.CD_REQ)"},
+            {"pedido de requisição meio fora da fila",
+             "SELECT 'pedido ' || P.CD_PED_WMS FROM " + pedidos + " P WHERE P.BAIXADO AND EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND F "
+             "WHERE F.CD_PED_WMS = P.CD_PED_WMS)"},
+            {"pedido sem requisição fora da fila",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', item ' || S.CD_IT FROM semeado.EST_WMS_ENT_RET_PEND S WHERE NOT EXISTS (SELECT 1 FROM "
+             "EST_PROD_REQ_TRANSF_LIB_EST_WMS_ENT L WHERE L.CD_PED_WMS = S.CD_PED_WMS) AND NOT EXISTS (SELECT 1 FROM "
+             "EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT L WHERE L.CD_PED_WMS = S.CD_PED_WMS) AND NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_RET_PEND P "
+             "WHERE P.CD_PED_WMS = S.CD_PED_WMS AND P.CD_IT = S.CD_IT)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_PROD_IMP WHERE TP_IMP = 5 AND CD_PROD" + daSemente, 7},
+            {"SELECT SUM(QT_IMP) FROM EST_PROD_IMP WHERE TP_IMP = 5 AND CD_PROD" + daSemente, 18.75},
+            {"SELECT COUNT(DISTINCT CD_IMP) FROM EST_PROD_IMP WHERE TP_IMP = 5 AND CD_PROD" + daSemente, 4},
+            {"SELECT SUM(QT_EST) FROM EST_PROD_CPL WHERE CD_FILIAL = 1 AND CD_PROD" + daSemente, 60 + 18.75},
+            {"SELECT COUNT(*) FROM EST_PROD_IMP WHERE TP_IMP = 5 AND (QT_ANT <> 0 OR CD_USU <> 7 OR TP_EST <> 0 "
+             "OR HIST <> 'Entrada por requisição de transferencia via WMS')", 0},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS BETWEEN 9511 AND 9531", 0},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS = 9541", 2},
+        },
+        {
+            {Invariante::SemPerda, "UPDATE EST_PROD_CPL SET QT_EST = QT_EST - 1 WHERE CD_PROD = 9501"},
+            {Invariante::SemPerda, "DELETE FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP WHERE CD_PROD = 9503"},
+            {Invariante::SemPerda, "DELETE FROM EST_PROD_IMP WHERE CD_PROD = 9504; DELETE FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP WHERE CD_PROD = 9504;"
+                                   " UPDATE EST_PROD_CPL SET QT_EST = 10 WHERE CD_PROD = 9504"},
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_ENT_RET WHERE CD_PED_WMS = 9541"},
+            {Invariante::SemDuplicados, "UPDATE EST_PROD_CPL SET QT_EST = QT_EST + 1 WHERE CD_PROD = 9502"},
+            {Invariante::SemDuplicados,
+             "INSERT INTO EST_PROD_IMP(CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_IMP, TP_IMP) SELECT CD_EMP, CD_FILIAL, CD_IMP + 100, CD_PROD, QT_IMP, TP_IMP "
+             "FROM EST_PROD_IMP WHERE CD_PROD = 9506; INSERT INTO EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP(CD_EMP, CD_FILIAL_ORIG, CD_REQ, "
+             "CD_PROD, CD_IMP, CD_FILIAL_DEST, QT_IT_CHECK) SELECT CD_EMP, CD_FILIAL_ORIG, CD_REQ, CD_PROD, CD_IMP + 100, CD_FILIAL_DEST, QT_IT_CHECK "
+             "FROM EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP WHERE CD_PROD = 9506; UPDATE EST_PROD_CPL SET QT_EST = QT_EST + 1.25 WHERE CD_PROD = 9506"},
+            {Invariante::FilaComPendentes, "UPDATE EST_PROD_IMP SET CD_IMP = 77 WHERE CD_PROD = 9505; "
+                                           "UPDATE EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP SET CD_IMP = 77 WHERE CD_PROD = 9505"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_WMS_ENT_RET_PEND(CD_PED_WMS, CD_IT) VALUES (9511, 2)"},
+            {Invariante::FilaComPendentes, "DELETE FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS = 9541"},
+        },
+    };
+}
+
 
 }  // namespace
 
 const std::vector<Linha>& Linhas() {
     static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento(), envioProdutos(),
         ajusteEstoque("AjusteEstoqueProprio", &ajusteProprio(), 8100),
-        ajusteEstoque("AjusteEstoqueTerceiros", &ajusteTerceiros(), 8200)};
+        ajusteEstoque("AjusteEstoqueTerceiros", &ajusteTerceiros(), 8200), preEntradas("GravaAmbrelPreEntCplConf"),
+        requisicoes("GravaAmbrelEstNFSaiConf")};
     return linhas;
 }
 

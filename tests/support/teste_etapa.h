@@ -35,5 +35,16 @@ protected:
         return int(std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.contains(s); }));
     }
 
+    // Rows as "a|b;c|d".
+    static QString linhas(const QVector<QVector<QVariant>>& ls) {
+        QStringList r;
+        for (const auto& l : ls) {
+            QStringList campos;
+            for (const auto& v : l) campos << v.toString();
+            r << campos.join(u'|');
+        }
+        return r.join(u';');
+    }
+
     GravadorComandos gravador;
 };
