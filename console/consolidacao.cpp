@@ -2,6 +2,9 @@
 #include "capture/ajuste_estoque_wms.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
+#include "capture/grava_ambrel_wms_sai_volume.h"
+#include "capture/grava_cancelamento_saida_wms.h"
+#include "console/envio/exclui_entradas_canceladas_wms.h"
 #include "console/envio/grava_ambrel_produtos.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
@@ -25,6 +28,9 @@ EtapasConsolidacao etapasProntas() {
     e.AjusteEstoque = [] { CapturaAjusteEstoqueWms(); };
     e.GravaAmbrelWmsEntRet = [] { GravaAmbrelWmsEntRet(); };
     e.SeparacaoRessuprimento = [] { GravaAmbrelWmsSaiRet(); };
+    e.CancelamentoRessuprimento = [] { GravaCancelamentoSaidaWms(); };
+    e.VolumesLacres = [] { GravaAmbrelWmsSaiVolume(); };
+    e.CancelamentoEntrada = [] { ExcluiEntradasCanceladasWms(); };
     return e;
 }
 
