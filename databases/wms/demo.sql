@@ -1,4 +1,4 @@
--- Demo rows of the WMS, matching the demo ERP: the orders 90 to 93 it was sent and took over,
+-- Demo rows of the WMS, matching the demo ERP: the orders 87, 88 and 90 to 93 it was sent and took over,
 -- its receipts of them waiting to be captured, its stock, and one stock request of the ERP.
 
 INSERT INTO TBFABRICANTE (CDFABRICANTE, NMFABRICANTE) VALUES (1, 'METALURGICA FIXA'), (2, 'ARRUELAS BRASIL'), (3, 'TINTAS BOA COR');
@@ -16,11 +16,22 @@ INSERT INTO ENT_LEG (PEDIDO, COD_PROD, LOTE, DESCRICAO, QUANTIDADE_C, COD_BARRA,
     (93, 1001, 'L2512Y', 'PARAFUSO SEXTAVADO 8MM CAIXA COM 100', 24, '7891000100103', 1, '045010', 3001,
      'DISTRIBUIDORA DOESTE FERRAGENS LTDA', 0, '2025-12-21 00:00:00', NULL, NULL, '2025-12-21 10:00:00');
 
+-- 87 and 88, sent and taken over before the ERP cancelled them.
+INSERT INTO ENT_LEG (PEDIDO, COD_PROD, LOTE, DESCRICAO, QUANTIDADE_C, COD_BARRA, COD_GRUPO, DOCUMENTO, NR_CLI, NM_CLI,
+                     CONFERIDOERP, DT_EMI_DOC, DT_FABRIC, DT_VALID, DT_INTEGRACAO) VALUES
+    (87, 1004, 'TB-4470', 'TINTA ACRILICA BRANCA 18L', 6, '7891000100400', 3, '045001', 3003,
+     'TINTAS BOA COR LTDA', 0, '2025-12-16 00:00:00', NULL, NULL, '2025-12-16 10:00:00'),
+    (88, 1004, 'TB-4472', 'TINTA ACRILICA BRANCA 18L', 12, '7891000100400', 3, '045004', 3003,
+     'TINTAS BOA COR LTDA', 0, '2025-12-17 00:00:00', NULL, NULL, '2025-12-17 10:00:00'),
+    (88, 1002, 'ND', 'PORCA SEXTAVADA 8MM CAIXA COM 100', 20, '7891000100202', 1, '045004', 3003,
+     'TINTAS BOA COR LTDA', 0, '2025-12-17 00:00:00', NULL, NULL, '2025-12-17 10:00:00');
 INSERT INTO PEDIDOE (PEDIDO, DOCUMENTO, NR_CLI, NM_CLI, DT_EMI_DOC, DT_CAD) VALUES
     (90, '045002', 3001, 'DISTRIBUIDORA DOESTE FERRAGENS LTDA', '2025-12-18 00:00:00', '2025-12-18 10:00:00'),
     (91, '045003', 3003, 'TINTAS BOA COR LTDA', '2025-12-19 00:00:00', '2025-12-19 10:00:00'),
     (92, '000070', 2, 'LOJA CENTRO', '2025-12-20 00:00:00', '2025-12-20 10:00:00'),
-    (93, '045010', 3001, 'DISTRIBUIDORA DOESTE FERRAGENS LTDA', '2025-12-21 00:00:00', '2025-12-21 10:00:00');
+    (93, '045010', 3001, 'DISTRIBUIDORA DOESTE FERRAGENS LTDA', '2025-12-21 00:00:00', '2025-12-21 10:00:00'),
+    (87, '045001', 3003, 'TINTAS BOA COR LTDA', '2025-12-16 00:00:00', '2025-12-16 10:00:00'),
+    (88, '045004', 3003, 'TINTAS BOA COR LTDA', '2025-12-17 00:00:00', '2025-12-17 10:00:00');
 INSERT INTO PEDIDOE_ITEM (PEDIDO, COD_PROD, LOTE, DESCRICAO, QUANTIDADE, COD_BARRA, COD_GRUPO, DT_FABRIC, DT_VALID)
 SELECT PEDIDO, COD_PROD, LOTE, DESCRICAO, QUANTIDADE_C, COD_BARRA, COD_GRUPO, DT_FABRIC, DT_VALID FROM ENT_LEG;
 
@@ -84,3 +95,20 @@ INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD, MOTIVO) VALUES
 -- Locations of the ERP products (the address check): 1001 and 1004 as the ERP's digits, 1002 with
 -- dots, 1005 elsewhere, 1003 not held.
 INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, '0301'), (1005, '0399');
+
+-- Replenishment orders cancelled in the WMS: 202 (two open transfers in the ERP), 203 (its
+-- transfer already invoiced) and 299, which the ERP does not know.
+INSERT INTO SAIDA_WMS_CANCELAMENTO_PEND (PEDIDO) VALUES ('0000202'), ('0000203'), ('0000299');
+
+-- Packed orders: 198 in a volume numbered by its barcode, a plain volume with an accented seal and
+-- an empty volume without seal; 199 with no volume yet; 297, which the ERP does not know.
+INSERT INTO SaidaPendente (CodPedido) VALUES ('0000198'), ('0000199'), ('0000297');
+INSERT INTO SaidaVolume (CodPedido, NumeroVolume, CodBarras, Lacre) VALUES
+    ('0000198', 1, 1980001, 'LACRE-0001'),
+    ('0000198', 2, NULL, ' Lacre nº 4471-Ação '),
+    ('0000198', 3, 0, NULL),
+    ('0000297', 1, NULL, 'L-297');
+INSERT INTO SaidaVolumeItem (CodPedido, NumeroVolume, NumeroItem, CodProduto, Lote, DtFabricacao, DtVencimento, QtdItem) VALUES
+    ('0000198', 1, 1, 1001, 'L2512X', '2025-11-01 00:00:00', '2027-11-01 00:00:00', 10),
+    ('0000198', 2, 1, 1002, NULL, NULL, NULL, 5),
+    ('0000297', 1, 1, 1001, 'L2512X', NULL, NULL, 1);
