@@ -5,6 +5,9 @@
 // tenth of the rows and at all of them. Not run by CI.
 //
 //   build/bench_cancelamentos [linhas=10000] [repetições=5]
+//
+// The captures commit once per order in the step and in the replay alike: on a busy disk the
+// syncs dominate both, and TMPDIR=/dev/shm measures the work itself.
 #include "bench/comum/bancada.h"
 #include "capture/grava_ambrel_wms_sai_volume.h"
 #include "capture/grava_cancelamento_saida_wms.h"
