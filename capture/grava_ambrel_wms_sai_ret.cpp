@@ -1,4 +1,5 @@
 #include "capture/grava_ambrel_wms_sai_ret.h"
+#include "capture/pedido_wms.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include "shared/etapa.h"
@@ -14,23 +15,6 @@
 namespace {
 
 const QString Tag = QStringLiteral("GravaAmbrelWmsSaiRet");
-
-// The WMS keeps order numbers as zero-padded text; the mask says how wide.
-QString pedidoWms(qint32 n) {
-    const QString digitos = QString::number(qAbs(qint64(n)));
-    const QString preenchido = digitos.rightJustified(Painel().MascaraPedidoWms.size(), QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + preenchido : preenchido;
-}
-
-// The bound of "Integrar Pedido Maior que" as SQL, or nothing: only a numeric text above 0
-// bounds, and it is written as the number it reads as, never as the INI text.
-QString limitePedidos() {
-    const QString texto = LeOutrosParametros(QStringLiteral("Integrar Pedido Maior que"));
-    if (!EhNumerico(texto)) return {};
-    const double limite = ValorNumerico(texto);
-    if (!(limite > 0)) return {};
-    return QStringLiteral("SAIDA_WMS.PEDIDO >= ") + NumeroSql(limite);
-}
 
 // The order's ERP user: the WMS user when GLB_USU has it, else user 1 with a warning.
 qint32 usuarioErp(Etapa& etapa, const db::Recordset& itens, qint32 pedido) {
@@ -136,7 +120,7 @@ bool GravaAmbrelWmsSaiRet() {
                                             " ON SaidaPendenteAuditoria.codpedido = SAIDA_WMS_PEND.PEDIDO GROUP BY CodPedido"
                                             " having    MAX(DATAHORA) < DATEADD(MINUTE,-3,GETDATE()) ) aud on"
                                             " SAIDA_WMS.Pedido = aud.CodPedido"),
-                             QStringLiteral("DISTINCT SAIDA_WMS.PEDIDO"), limitePedidos(), QString(), BancoWms))
+                             QStringLiteral("DISTINCT SAIDA_WMS.PEDIDO"), LimitePedidos(QStringLiteral("SAIDA_WMS.PEDIDO")), QString(), BancoWms))
             return false;
         if (pedidos.eof()) return true;
 
@@ -148,7 +132,7 @@ bool GravaAmbrelWmsSaiRet() {
             etapa.registro(posicao);
             const qint32 n = Inteiro32Campo(pedidos.campo(QStringLiteral("PEDIDO")));
             const QString numero = QString::number(n);
-            const QString padrao = QLatin1Char('\'') + pedidoWms(n) + QLatin1Char('\'');
+            const QString padrao = QLatin1Char('\'') + PedidoWms(n) + QLatin1Char('\'');
             // An item query that failed leaves the order queued, as one without items.
             const bool lidos = ExecutaConsulta(
                 itens, QStringLiteral("SAIDA_WMS LEFT JOIN TBPRODUTO ON SAIDA_WMS.COD_PROD = TBPRODUTO.CDPRODUTO"),
@@ -186,7 +170,7 @@ bool GravaAmbrelWmsSaiRet() {
                     if (!(totalErp + totalWms > 0) || totalErp != totalWms)
                         RegistraErroEtapa(QStringLiteral("SAIDA_WMS=>EST_WMS_SAI_RET"),
                                           QStringLiteral("Quantidade de produtos invalida entre o WMS e o Ambrel pedido  ") +
-                                              pedidoWms(n),
+                                              PedidoWms(n),
                                           exclusao);
                 } else {
                     etapa.desfaz(ambos);

@@ -4,6 +4,9 @@
 #include "capture/grava_ambrel_pre_ent_cpl_conf.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
+#include "capture/grava_ambrel_wms_sai_volume.h"
+#include "capture/grava_cancelamento_saida_wms.h"
+#include "console/envio/exclui_entradas_canceladas_wms.h"
 #include "console/envio/grava_ambrel_produtos.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
@@ -30,6 +33,9 @@ EtapasConsolidacao etapasProntas() {
     // The release runs inside the conference's unit of work, so its own slot stays empty.
     e.PreEntradaConferencia = [] { GravaAmbrelPreEntCplConf(); };
     e.RequisicaoEntrada = [] { GravaAmbrelEstNFSaiConf(); };
+    e.CancelamentoRessuprimento = [] { GravaCancelamentoSaidaWms(); };
+    e.VolumesLacres = [] { GravaAmbrelWmsSaiVolume(); };
+    e.CancelamentoEntrada = [] { ExcluiEntradasCanceladasWms(); };
     return e;
 }
 

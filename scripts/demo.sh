@@ -47,6 +47,15 @@ contagens() {
   # Stock of the adjusted product (1004) and of those the requisition posts (1001, 1003, 1004).
   sqlite3 "$demo/erp.db" "SELECT '  ERP QT_EST do produto ' || CD_PROD || ' na filial 1: ' || QT_EST
                           FROM EST_PROD_CPL WHERE CD_EMP = 1 AND CD_FILIAL = 1 AND CD_PROD IN (1001, 1002, 1003, 1004) ORDER BY CD_PROD"
+  # Cancellations (inbound ones by APLIC, replenishment transfers by status) and packed volumes.
+  sqlite3 "$demo/erp.db" "SELECT printf('  ERP %-22s %s', 'EST_WMS_ENT_EXCLUSAO APLIC ' || APLIC, COUNT(*)) FROM EST_WMS_ENT_EXCLUSAO GROUP BY APLIC"
+  sqlite3 "$demo/erp.db" "SELECT printf('  ERP %-22s %s', 'EST_PROD_TRANSF STS ' || STS_TRANSF, COUNT(*)) FROM EST_PROD_TRANSF GROUP BY STS_TRANSF"
+  for t in SAIDA_WMS_CANCELAMENTO_PEND SaidaPendente; do
+    printf '  WMS %-22s %s\n' "$t" "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM $t")"
+  done
+  for t in EST_WMS_SAI_VOLUME EST_WMS_SAI_VOLUME_IT; do
+    printf '  ERP %-22s %s\n' "$t" "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM $t")"
+  done
 }
 contagens "Antes da consolidação"
 
@@ -91,6 +100,10 @@ sqlite3 -header -column "$demo/erp.db" "SELECT I.CD_FILIAL, I.CD_IMP, I.CD_PROD,
   AND V.CD_PROD = I.CD_PROD ORDER BY I.CD_IMP, I.CD_PROD"
 echo "== Separações no EST_WMS_SAI_RET (ERP)"
 sqlite3 -header -column "$demo/erp.db" "SELECT CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD, QT_VOLUME, DT_FABR, CD_USU FROM EST_WMS_SAI_RET ORDER BY CD_PED_WMS, CD_IT"
+echo "== Volumes e lacres no EST_WMS_SAI_VOLUME e EST_WMS_SAI_VOLUME_IT (ERP)"
+sqlite3 -header -column "$demo/erp.db" "SELECT V.CD_PED_WMS, V.NR_VOLUME, V.NR_LACRE, I.CD_IT, I.CD_PROD, I.LOTE, I.QT_PROD
+  FROM EST_WMS_SAI_VOLUME V LEFT JOIN EST_WMS_SAI_VOLUME_IT I ON I.CD_PED_WMS = V.CD_PED_WMS AND I.NR_VOLUME = V.NR_VOLUME
+  ORDER BY V.CD_PED_WMS, V.NR_VOLUME, I.CD_IT"
 echo "== Códigos de barras no TBPRODUTOEAN (WMS)"
 sqlite3 -header -column "$demo/wms.db" "SELECT E.CDEAN, E.CDPRODUTO, E.NMEAN, P.NMPRODUTO, F.NMFABRICANTE FROM TBPRODUTOEAN E
   LEFT JOIN TBPRODUTO P ON P.CDPRODUTO = E.CDPRODUTO LEFT JOIN TBFABRICANTE F ON F.CDFABRICANTE = P.CDFABRICANTE ORDER BY E.CDEAN"

@@ -40,6 +40,16 @@ sqlite3* abre(const QString& arquivo) {
 // prepare would be skipped and make the replay look cheaper than it is.
 void agora(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_text(c, "2026-12-15 12:00:00", -1, SQLITE_STATIC); }
 
+// CONVERT(CHAR(n), date, 112) as the translated statements call it (the day of a date, compared
+// as text); any other conversion gives the value back.
+void converte(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (argc > 2 && sqlite3_value_int(argv[2]) == 112 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const QByteArray t = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))).left(10).replace("-", "");
+        return sqlite3_result_text(c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_result_value(c, argv[1]);
+}
+
 // DATEADD as the translated statements call it, for the units of seconds to days.
 void somaData(sqlite3_context* c, int, sqlite3_value** argv) {
     const QByteArray unidade = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))).toUpper();
@@ -143,6 +153,9 @@ Tempo Replay(const Bases& b, const std::vector<GravadorComandos::Traduzido>& com
         sqlite3_create_function_v2(db, "vt_getdate", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, agora, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(db, "vt_dateadd", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, somaData,
                                    nullptr, nullptr, nullptr);
+        for (int n : {2, 3})
+            sqlite3_create_function_v2(db, "vt_convert", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, converte,
+                                       nullptr, nullptr, nullptr);
     }
     int falhas = 0, ligados = 0;
     Cronometro c;

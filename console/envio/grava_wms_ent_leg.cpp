@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString Tag = QStringLiteral("GravaWmsEntLeg");
 constexpr int PedidosPorTransacao = 20;
 
 QString colunas(const QString& documento) {
@@ -106,7 +105,7 @@ bool ExisteItemEntLeg(const QString& Pedido, qint32 CdProd, const QString& Lote)
 }
 
 bool GravaWmsEntLeg() {
-    Etapa etapa(Tag);
+    Etapa etapa(TagEntradasWms);
     return etapa.executa([&] {
         auto& g = G();
         auto& painel = Painel();

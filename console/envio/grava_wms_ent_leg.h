@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+// The log tag of the inbound sending, which the cancellation sending writes its errors under too.
+inline const QString TagEntradasWms = QStringLiteral("GravaWmsEntLeg");
+
 // Sends the ERP's queued inbound orders to the WMS's ENT_LEG, in groups of at most 20 orders.
 bool GravaWmsEntLeg();
 // True when ENT_LEG already holds the order's item with that product and lot.

@@ -130,6 +130,20 @@ INSERT INTO EST_NF_ENT_DANFE_PROVISORIO_EST_NF_ENT_PRE_ENTRADA (CD_EMP, CD_CTR_P
 
 -- A cancellation applied long ago.
 INSERT INTO EST_WMS_ENT_EXCLUSAO (CD_PED_WMS, DT_CAD, APLIC) VALUES (89, '2025-12-10 11:00:00', 1);
+-- Cancellations registered today (when the databases are made): 88, which the WMS holds, and 105,
+-- queued for this very run (the sending sends it, the cancellation then takes it out again). 87's,
+-- registered yesterday, is not applied by today's runs.
+INSERT INTO EST_WMS_ENT (CD_PED_WMS, CD_DEST_ORIG, NM_DEST_ORIG, DT_EMI_DOC, CD_DEPO_DEST) VALUES
+    (87, 3003, 'TINTAS BOA COR LTDA', '2025-12-16 00:00:00', 10),
+    (88, 3003, 'TINTAS BOA COR LTDA', '2025-12-17 00:00:00', 10);
+INSERT INTO EST_WMS_ENT_IT (CD_PED_WMS, CD_EMP, CD_PROD, LOTE, DT_FABRIC, DT_VALID, QT_PROD) VALUES
+    (87, 1, 1004, 'TB-4470', NULL, NULL, 6),
+    (88, 1, 1004, 'TB-4472', NULL, NULL, 12),
+    (88, 1, 1002, NULL, NULL, NULL, 20);
+INSERT INTO EST_WMS_ENT_EXCLUSAO (CD_PED_WMS, DT_CAD, APLIC) VALUES
+    (88, datetime('now', 'localtime'), 0),
+    (105, datetime('now', 'localtime'), 0),
+    (87, datetime('now', 'localtime', '-1 day'), 0);
 
 -- A replenishment order from the depot to the downtown store, queued for the WMS.
 INSERT INTO EST_WMS_SAI (CD_PED_WMS, CD_ROTA, CD_DEST_ORIG, NM_DEST_ORIG, CROSSDOCKING, DT_PED, CD_DEPO_ORIG) VALUES
@@ -205,3 +219,14 @@ INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) 
     (1, 1119, 5), (1, 1120, 5), (1, 1121, 5), (1, 1122, 6), (1, 1124, 6);
 INSERT INTO EST_PROD_CD_BARRA (CD_EMP, CD_PROD, CD_BARRA, NAO_ENVIA_WMS, EAN_CAIXA_FECHADA) VALUES
     (1, 1101, '7891000110102', 0, 0), (1, 1102, '7891000110102', 0, 1);
+-- Replenishment orders 202 and 203, sent earlier and cancelled in the WMS since, and the depot's
+-- transfers made for them: 202's two still open, 203's already invoiced (status 2).
+INSERT INTO EST_WMS_SAI (CD_PED_WMS, CD_ROTA, CD_DEST_ORIG, NM_DEST_ORIG, CROSSDOCKING, DT_PED, CD_DEPO_ORIG) VALUES
+    (202, 5, 2, 'LOJA CENTRO', 0, '2026-01-05 00:00:00', 10),
+    (203, 6, 3, 'LOJA SUL', 0, '2026-01-05 00:00:00', 10);
+INSERT INTO EST_PROD_TRANSF (CD_EMP, CD_FILIAL, CD_CTR, STS_TRANSF, TP_TRANSF, DT_TRANSF, CD_FIL_DEST) VALUES
+    (1, 1, 3001, 0, 1, '2026-01-05 00:00:00', 2),
+    (1, 1, 3002, 0, 1, '2026-01-05 00:00:00', 2),
+    (1, 1, 3003, 2, 1, '2026-01-05 00:00:00', 3);
+INSERT INTO EST_PROD_TRANSF_EST_WMS_SAI (CD_EMP, CD_FILIAL, CD_CTR, CD_PED_WMS) VALUES
+    (1, 1, 3001, 202), (1, 1, 3002, 202), (1, 1, 3003, 203);

@@ -567,6 +567,56 @@ CREATE TABLE EST_WMS_SAI_RET (
 );
 CREATE INDEX IX_EST_WMS_SAI_RET_PROD_LOTE ON EST_WMS_SAI_RET (CD_PED_WMS, CD_PROD, LOTE);
 
+-- Stock transfers between branches; a replenishment of the depot makes them. STS_TRANSF 0 is open
+-- (not invoiced yet) and 4 cancelled; the other codes are the replenishment check screen's.
+CREATE TABLE EST_PROD_TRANSF (
+    CD_EMP      INTEGER NOT NULL,
+    CD_FILIAL   INTEGER DEFAULT 0,
+    CD_CTR      INTEGER DEFAULT 0,
+    STS_TRANSF  INTEGER DEFAULT 0,
+    TP_TRANSF   INTEGER DEFAULT 0,
+    DT_TRANSF   DATETIME DEFAULT (datetime('now', 'localtime')),
+    CD_FIL_DEST INTEGER,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+
+-- Link from a transfer to the WMS outbound order made for it; the cancellation capture reads it
+-- by order.
+CREATE TABLE EST_PROD_TRANSF_EST_WMS_SAI (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER DEFAULT 0,
+    CD_CTR     INTEGER DEFAULT 0,
+    CD_PED_WMS INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+CREATE INDEX IX_EST_PROD_TRANSF_EST_WMS_SAI_PED ON EST_PROD_TRANSF_EST_WMS_SAI (CD_PED_WMS);
+
+-- Volumes the WMS packed a replenishment order into, with their seals (NR_VOLUME the volume's
+-- barcode number, or its number in the order when it has none), and what each volume holds.
+-- Written once each: the capture looks them up by these keys before writing.
+CREATE TABLE EST_WMS_SAI_VOLUME (
+    CD_PED_WMS INTEGER NOT NULL,
+    NR_VOLUME  INTEGER DEFAULT 0,
+    NR_LACRE   TEXT,
+    DT_CONSD   DATETIME,
+    TP_VOLUME  INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_PED_WMS, NR_VOLUME)
+);
+
+CREATE TABLE EST_WMS_SAI_VOLUME_IT (
+    CD_PED_WMS INTEGER NOT NULL,
+    NR_VOLUME  INTEGER DEFAULT 0,
+    CD_IT      INTEGER DEFAULT 0,
+    CD_EMP     INTEGER,
+    CD_PROD    INTEGER DEFAULT 0,
+    LOTE       TEXT,
+    DT_FABR    DATETIME,
+    DT_VENCTO  DATETIME,
+    QT_PROD    NUMERIC DEFAULT 0,
+    DT_CONSD   DATETIME,
+    PRIMARY KEY (CD_PED_WMS, NR_VOLUME, CD_IT)
+);
+
 -- Planner statistics ------------------------------------------------------------------------
 -- A new file has none, and the planner would then drive the sending and capture queries from
 -- the whole order history (read in index order, to spare a sort) instead of from the short
@@ -591,4 +641,11 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('EST_PROD_REQ_TRANSF_LIB', 'sqlite_autoindex_EST_PROD_REQ_TRANSF_LIB_1', '50000 50000 10000 1'),
     ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'sqlite_autoindex_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_1', '50000 1 1 1'),
     ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_PRE', '50000 50000 2'),
-    ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_CTR', '50000 2');
+    ('EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT', 'IX_EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT_CTR', '50000 2'),
+    ('EST_WMS_ENT_EXCLUSAO', 'IX_EST_WMS_ENT_EXCLUSAO_PED', '20000 1'),
+    ('EST_WMS_ENT_EXCLUSAO', 'IX_EST_WMS_ENT_EXCLUSAO_APLIC', '20000 10000 1'),
+    ('EST_PROD_TRANSF', 'sqlite_autoindex_EST_PROD_TRANSF_1', '200000 100000 10000 1'),
+    ('EST_PROD_TRANSF_EST_WMS_SAI', 'sqlite_autoindex_EST_PROD_TRANSF_EST_WMS_SAI_1', '200000 100000 10000 1'),
+    ('EST_PROD_TRANSF_EST_WMS_SAI', 'IX_EST_PROD_TRANSF_EST_WMS_SAI_PED', '200000 2'),
+    ('EST_WMS_SAI_VOLUME', 'sqlite_autoindex_EST_WMS_SAI_VOLUME_1', '100000 3 1'),
+    ('EST_WMS_SAI_VOLUME_IT', 'sqlite_autoindex_EST_WMS_SAI_VOLUME_IT_1', '500000 10 3 1');

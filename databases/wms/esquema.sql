@@ -192,6 +192,28 @@ CREATE TABLE SaidaPendente (
 );
 CREATE INDEX IX_SaidaPendente_CodPedido ON SaidaPendente (CodPedido);
 
+-- The volumes an outbound order was packed into (CodBarras the volume's barcode number, Lacre its
+-- seal) and what each holds. CodPedido numeric like the queues', keyed by order and volume.
+CREATE TABLE SaidaVolume (
+    CodPedido    NUMERIC NOT NULL,
+    NumeroVolume INTEGER DEFAULT 0,
+    CodBarras    NUMERIC,
+    Lacre        TEXT,
+    PRIMARY KEY (CodPedido, NumeroVolume)
+);
+
+CREATE TABLE SaidaVolumeItem (
+    CodPedido    NUMERIC NOT NULL,
+    NumeroVolume INTEGER DEFAULT 0,
+    NumeroItem   INTEGER DEFAULT 0,
+    CodProduto   INTEGER,
+    Lote         TEXT,
+    DtFabricacao DATETIME,
+    DtVencimento DATETIME,
+    QtdItem      NUMERIC DEFAULT 0,
+    PRIMARY KEY (CodPedido, NumeroVolume, NumeroItem)
+);
+
 -- What the WMS separated for an outbound order: one row per product, lot, volume and user (USUARIO
 -- the WMS user code). The order then waits in SAIDA_WMS_PEND until its audit trail is quiet.
 -- PEDIDO numeric like the queue's, so that the padded literal, the bare bound and the joins all
@@ -285,4 +307,9 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('SAIDA_WMS_PEND', 'IX_SAIDA_WMS_PEND_PEDIDO', '50 1'),
     ('SAIDA_WMS', 'IX_SAIDA_WMS_PEDIDO', '500000 10 1'),
     ('SaidaPendenteAuditoria', 'IX_SaidaPendenteAuditoria_CodPedido', '1000000 20 1'),
+    ('SAIDA_WMS_CANCELAMENTO_PEND', 'IX_SAIDA_WMS_CANCELAMENTO_PEND_PEDIDO', '50 1'),
+    ('SaidaPendente', 'IX_SaidaPendente_CodPedido', '50 1'),
+    ('SaidaVolume', 'sqlite_autoindex_SaidaVolume_1', '100000 3 1'),
+    ('SaidaVolumeItem', 'sqlite_autoindex_SaidaVolumeItem_1', '500000 10 3 1'),
+    ('PEDIDOE', NULL, '50000'),
     ('TBPRODUTO', NULL, '20000');

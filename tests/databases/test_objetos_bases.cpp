@@ -614,6 +614,31 @@ TEST_F(ObjetosBases, BuscasPorLinhaDoEnvioEDaCapturaUsamIndice) {
         {Tipo::Wms, "DELETE FROM ENT_LEG WHERE PEDIDO = '0000123'; DELETE FROM PEDIDOE WHERE PEDIDO = '0000123';"
                     " DELETE FROM PEDIDOE_ITEM WHERE PEDIDO = 123",
          {}},
+        {Tipo::Erp, "SELECT CD_PED_WMS FROM EST_WMS_ENT_EXCLUSAO WHERE strftime('%Y%m%d', DT_CAD) = strftime('%Y%m%d', vt_getdate())"
+                    " AND APLIC = 0",
+         {}},
+        {Tipo::Erp, "UPDATE EST_WMS_ENT_EXCLUSAO SET APLIC = 1 Where CD_PED_WMS=123", {}},
+        // Replenishment cancellation and volume capture.
+        {Tipo::Wms, "Select PEDIDO From SAIDA_WMS_CANCELAMENTO_PEND", {"SAIDA_WMS_CANCELAMENTO_PEND"}},
+        {Tipo::Erp,
+         "Select EST_PROD_TRANSF.CD_EMP, EST_PROD_TRANSF.CD_FILIAL, EST_PROD_TRANSF.CD_CTR From EST_PROD_TRANSF_EST_WMS_SAI INNER JOIN"
+         " EST_PROD_TRANSF ON EST_PROD_TRANSF_EST_WMS_SAI.CD_EMP = EST_PROD_TRANSF.CD_EMP AND"
+         " EST_PROD_TRANSF_EST_WMS_SAI.CD_FILIAL=EST_PROD_TRANSF.CD_FILIAL AND EST_PROD_TRANSF_EST_WMS_SAI.CD_CTR=EST_PROD_TRANSF.CD_CTR"
+         " Where EST_PROD_TRANSF_EST_WMS_SAI.CD_PED_WMS =5001 AND EST_PROD_TRANSF.STS_TRANSF =0",
+         {}},
+        {Tipo::Erp, "UPDATE EST_PROD_TRANSF SET STS_TRANSF = 4 Where CD_EMP=1 AND CD_FILIAL = 2 AND CD_CTR =10 AND STS_TRANSF = 0", {}},
+        {Tipo::Wms, "DELETE FROM SAIDA_WMS_CANCELAMENTO_PEND WHERE PEDIDO = '0005001'", {}},
+        {Tipo::Wms, "Select DISTINCT SaidaPendente.CodPedido From SaidaPendente  Order By SaidaPendente.CodPedido", {"SaidaPendente"}},
+        {Tipo::Wms,
+         "Select v.CodPedido, IFNULL(v.CodBarras,0) CodBarras,v.NumeroVolume, IFNULL(v.Lacre,'') Lacre, vi.NumeroItem, vi.CodProduto,"
+         " vi.Lote, vi.DtFabricacao, vi.DtVencimento,vi.QtdItem, 0 AS TipoVolume  From SaidaVolume V  LEFT JOIN SaidaVolumeItem VI ON"
+         "    V.CodPedido = VI.CodPedido   AND V.NumeroVolume = VI.NumeroVolume Where V.CodPedido = '0007001'"
+         " Order By v.CodPedido, v.CodBarras,v.NumeroVolume, vi.NumeroItem",
+         {}},
+        {Tipo::Erp, "Select CD_PED_WMS From EST_WMS_SAI Where CD_PED_WMS = 7001", {}},
+        {Tipo::Erp, "Select CD_PED_WMS From EST_WMS_SAI_VOLUME Where CD_PED_WMS = 7001 AND NR_VOLUME = 3", {}},
+        {Tipo::Erp, "Select CD_IT From EST_WMS_SAI_VOLUME_IT Where CD_PED_WMS = 7001 AND NR_VOLUME = 3 AND CD_IT = 1", {}},
+        {Tipo::Wms, "DELETE FROM SaidaPendente WHERE CodPedido = '0007001'", {}},
         // Inbound return capture.
         {Tipo::Wms,
          "Select ENT_WMS.PEDIDO, ENT_WMS.COD_PROD, ENT_WMS.LOTE, ENT_WMS.COD_GRUPO, ENT_WMS.EMBALAGEM, ENT_WMS.DESCRICAO ,"

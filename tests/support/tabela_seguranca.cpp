@@ -4,6 +4,9 @@
 #include "capture/grava_ambrel_pre_ent_cpl_conf.h"
 #include "capture/grava_ambrel_wms_ent_ret.h"
 #include "capture/grava_ambrel_wms_sai_ret.h"
+#include "capture/grava_ambrel_wms_sai_volume.h"
+#include "capture/grava_cancelamento_saida_wms.h"
+#include "console/envio/exclui_entradas_canceladas_wms.h"
 #include "console/envio/grava_ambrel_produtos.h"
 #include "console/envio/grava_wms_ent_leg.h"
 #include "console/envio/grava_wms_saida_leg.h"
@@ -70,18 +73,22 @@ Linha envioEntradas() {
              "WHERE S.CD_PED_WMS IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_PEND) "
              "AND NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_PEND P WHERE P.CD_PED_WMS = S.CD_PED_WMS) "
              "AND NOT EXISTS (SELECT 1 FROM wms.ENT_LEG L WHERE L.PEDIDO = S.CD_PED_WMS AND L.COD_PROD = S.CD_PROD "
-             "AND L.LOTE = IFNULL(S.LOTE, 'ND'))"},
+             "AND L.LOTE = IFNULL(S.LOTE, 'ND')) "
+             // A cancelled order leaves the WMS and the queue: applied, or of today and still being applied.
+             "AND NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_EXCLUSAO X WHERE X.CD_PED_WMS = S.CD_PED_WMS "
+             "AND (X.APLIC = 1 OR date(X.DT_CAD) = date('now', 'localtime')))"},
             {"pedido na fila sem ter sido semeado nela",
              "SELECT 'pedido ' || CD_PED_WMS FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS NOT IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_PEND)"},
         },
         {
-            {"SELECT COUNT(*) FROM wms.ENT_LEG", 44},
-            {"SELECT SUM(QUANTIDADE_C) FROM wms.ENT_LEG", 44 * 2.5},
+            // The seed's own orders: the whole run's crash test seeds the cancellations' orders too.
+            {"SELECT COUNT(*) FROM wms.ENT_LEG WHERE PEDIDO <= 22", 44},
+            {"SELECT SUM(QUANTIDADE_C) FROM wms.ENT_LEG WHERE PEDIDO <= 22", 44 * 2.5},
             {"SELECT COUNT(*) FROM EST_WMS_ENT_PEND", 0},
             // The closing procedure took every row over.
             {"SELECT COUNT(*) FROM wms.ENT_LEG WHERE DT_INTEGRACAO IS NULL", 0},
-            {"SELECT COUNT(*) FROM wms.PEDIDOE", 22},
-            {"SELECT COUNT(*) FROM wms.PEDIDOE_ITEM", 44},
+            {"SELECT COUNT(*) FROM wms.PEDIDOE WHERE PEDIDO <= 22", 22},
+            {"SELECT COUNT(*) FROM wms.PEDIDOE_ITEM WHERE PEDIDO <= 22", 44},
         },
         {
             {Invariante::SemPerda, "DELETE FROM EST_WMS_ENT_IT WHERE CD_PED_WMS = 3 AND CD_PROD = 3"},
@@ -869,13 +876,299 @@ Linha requisicoes(const char* nome) {
 }
 
 
+// Inbound cancellations of orders 9501..9507 (numbers of their own): 9501 in the WMS with two
+// cancellations of today and an older open one, 9502 in the WMS, 9503 queued for sending (the run
+// sends it and then removes it), 9504 in the WMS but cancelled yesterday (left alone), 9505 never
+// sent, 9507 applied long ago. "Today" is the database's, when the test runs.
+const Semente& cancelamentosEntrada() {
+    static const Semente s{
+        "cancelamentos de entrada",
+        [] {
+            QString erp = "INSERT INTO EST_PROD(CD_EMP, CD_PROD, DS_PROD, CD_FABRIC) VALUES (1, 9601, 'CANCELADO A', 1), (1, 9602, 'CANCELADO B', 1);";
+            for (int n : {9501, 9502, 9503, 9504}) {
+                PedidoEntrada p;
+                p.numero = n;
+                p.documento = n;
+                p.itens = {ItemEntrada{9601, "A", 2}, ItemEntrada{9602, "B", 3}};
+                erp += SqlPedidoEntrada(p);
+                if (n != 9503) erp += QString("DELETE FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS = %1;").arg(n);
+            }
+            const auto cancela = [&](int n, const char* quando, int aplic) {
+                erp += QString("INSERT INTO EST_WMS_ENT_EXCLUSAO(CD_PED_WMS, DT_CAD, APLIC) VALUES (%1, datetime('now', 'localtime', '%2'), %3);")
+                           .arg(n)
+                           .arg(quando)
+                           .arg(aplic);
+            };
+            cancela(9501, "start of day", 0), cancela(9501, "start of day", 0), cancela(9501, "-9 days", 0);
+            cancela(9502, "start of day", 0), cancela(9503, "start of day", 0), cancela(9504, "-1 day", 0);
+            cancela(9505, "start of day", 0), cancela(9507, "-30 days", 1);
+            return erp;
+        },
+        [] {
+            QString wms;
+            for (int n : {9501, 9502, 9504})
+                wms += QString("INSERT INTO ENT_LEG(PEDIDO, COD_PROD, LOTE, QUANTIDADE_C, DT_INTEGRACAO) VALUES (%1, 9601, 'A', 2, '2026-12-01'),"
+                               " (%1, 9602, 'B', 3, '2026-12-01');"
+                               "INSERT INTO PEDIDOE(PEDIDO) VALUES (%1);"
+                               "INSERT INTO PEDIDOE_ITEM(PEDIDO, COD_PROD, LOTE) VALUES (%1, 9601, 'A'), (%1, 9602, 'B');")
+                           .arg(n);
+            return wms;
+        },
+    };
+    return s;
+}
+
+Linha cancelamentoEntradas() {
+    const QString deHoje = QStringLiteral("date(DT_CAD) = date('now', 'localtime')");
+    return {
+        "ExcluiEntradasCanceladasWms",
+        [] { ExcluiEntradasCanceladasWms(); },
+        &cancelamentosEntrada(),
+        {
+            {"cancelamento semeado que sumiu ou voltou atrás",
+             "SELECT 'pedido ' || S.CD_PED_WMS FROM semeado.EST_WMS_ENT_EXCLUSAO S WHERE NOT EXISTS (SELECT 1 FROM EST_WMS_ENT_EXCLUSAO X "
+             "WHERE X.rowid = S.rowid AND X.CD_PED_WMS = S.CD_PED_WMS AND X.DT_CAD = S.DT_CAD AND X.APLIC >= S.APLIC)"},
+            {"pedido sem cancelamento de hoje que saiu do WMS",
+             "SELECT 'pedido ' || W.PEDIDO || ', produto ' || W.COD_PROD FROM wms_semeado.ENT_LEG W "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms.ENT_LEG L WHERE L.PEDIDO = W.PEDIDO AND L.COD_PROD = W.COD_PROD AND L.LOTE = W.LOTE) "
+             "AND W.PEDIDO NOT IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_EXCLUSAO WHERE APLIC = 0 AND " + deHoje + ") "
+             "UNION ALL SELECT 'cabeçalho ' || W.PEDIDO FROM wms_semeado.PEDIDOE W "
+             "WHERE NOT EXISTS (SELECT 1 FROM wms.PEDIDOE P WHERE P.PEDIDO = W.PEDIDO) "
+             "AND W.PEDIDO NOT IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_EXCLUSAO WHERE APLIC = 0 AND " + deHoje + ")"},
+        },
+        {
+            {"linha de cancelamento que não foi semeada",
+             "SELECT 'pedido ' || CD_PED_WMS FROM EST_WMS_ENT_EXCLUSAO WHERE rowid NOT IN (SELECT rowid FROM semeado.EST_WMS_ENT_EXCLUSAO)"},
+        },
+        {
+            {"cancelamento aplicado com o pedido no WMS ou na fila de envio",
+             "SELECT 'pedido ' || X.CD_PED_WMS FROM EST_WMS_ENT_EXCLUSAO X WHERE X.APLIC = 1 AND (EXISTS (SELECT 1 FROM wms.ENT_LEG L "
+             "WHERE L.PEDIDO = X.CD_PED_WMS) OR EXISTS (SELECT 1 FROM wms.PEDIDOE P WHERE P.PEDIDO = X.CD_PED_WMS) "
+             "OR EXISTS (SELECT 1 FROM EST_WMS_ENT_PEND Q WHERE Q.CD_PED_WMS = X.CD_PED_WMS))"},
+            {"cancelamento aplicado sem um de hoje do mesmo pedido",
+             "SELECT 'pedido ' || X.CD_PED_WMS FROM EST_WMS_ENT_EXCLUSAO X JOIN semeado.EST_WMS_ENT_EXCLUSAO S ON S.rowid = X.rowid "
+             "WHERE X.APLIC = 1 AND S.APLIC = 0 AND X.CD_PED_WMS NOT IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_ENT_EXCLUSAO "
+             "WHERE APLIC = 0 AND " + deHoje + ")"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_EXCLUSAO WHERE APLIC = 1", 7},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_EXCLUSAO WHERE APLIC = 0 AND CD_PED_WMS = 9504", 1},
+            {"SELECT (SELECT COUNT(*) FROM wms.ENT_LEG WHERE PEDIDO BETWEEN 9501 AND 9507) + (SELECT COUNT(*) FROM wms.PEDIDOE "
+             "WHERE PEDIDO BETWEEN 9501 AND 9507) + (SELECT COUNT(*) FROM wms.PEDIDOE_ITEM WHERE PEDIDO BETWEEN 9501 AND 9507)", 5},
+            {"SELECT COUNT(*) FROM EST_WMS_ENT_PEND WHERE CD_PED_WMS BETWEEN 9501 AND 9507", 0},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_ENT_EXCLUSAO WHERE CD_PED_WMS = 9504"},
+            {Invariante::SemPerda, "DELETE FROM wms.PEDIDOE WHERE PEDIDO = 9504"},
+            {Invariante::SemDuplicados, "INSERT INTO EST_WMS_ENT_EXCLUSAO(CD_PED_WMS, APLIC) VALUES (9501, 1)"},
+            {Invariante::FilaComPendentes, "INSERT INTO EST_WMS_ENT_PEND(CD_PED_WMS) VALUES (9502)"},
+            {Invariante::FilaComPendentes, "UPDATE EST_WMS_ENT_EXCLUSAO SET APLIC = 1 WHERE CD_PED_WMS = 9504"},
+        },
+    };
+}
+
+// Cancelled replenishment orders 9701..9706 (numbers of their own), transfers of branch 2:
+// 9701 with two open transfers, 9702 with one in status 2, 9703 unknown to the ERP, 9704 queued
+// twice with one open and one invoiced transfer, 9705 with one open, and 9706 with an open
+// transfer but not cancelled.
+const Semente& cancelamentosSaida() {
+    static const Semente s{
+        "cancelamentos de ressuprimento",
+        [] {
+            QString erp;
+            const auto transf = [&](int pedido, int ctr, int status) {
+                erp += QString("INSERT INTO EST_PROD_TRANSF(CD_EMP, CD_FILIAL, CD_CTR, STS_TRANSF) VALUES (1, 2, %1, %2);"
+                               "INSERT INTO EST_PROD_TRANSF_EST_WMS_SAI(CD_EMP, CD_FILIAL, CD_CTR, CD_PED_WMS) VALUES (1, 2, %1, %3);")
+                           .arg(ctr)
+                           .arg(status)
+                           .arg(pedido);
+            };
+            transf(9701, 97011, 0), transf(9701, 97012, 0), transf(9702, 97021, 2), transf(9704, 97041, 0);
+            transf(9704, 97042, 1), transf(9705, 97051, 0), transf(9706, 97061, 0);
+            return erp;
+        },
+        [] {
+            QString wms;
+            for (int n : {9701, 9702, 9703, 9704, 9704, 9705})
+                wms += QString("INSERT INTO SAIDA_WMS_CANCELAMENTO_PEND(PEDIDO) VALUES ('%1');").arg(n, 7, 10, QLatin1Char('0'));
+            return wms;
+        },
+    };
+    return s;
+}
+
+Linha cancelamentoRessuprimento() {
+    const QString chave = QStringLiteral("T.CD_EMP = S.CD_EMP AND T.CD_FILIAL = S.CD_FILIAL AND T.CD_CTR = S.CD_CTR");
+    return {
+        "GravaCancelamentoSaidaWms",
+        [] { GravaCancelamentoSaidaWms(); },
+        &cancelamentosSaida(),
+        {
+            {"transferência semeada que sumiu ou mudou sem o pedido cancelado",
+             "SELECT 'transferência ' || S.CD_CTR FROM semeado.EST_PROD_TRANSF S WHERE NOT EXISTS (SELECT 1 FROM EST_PROD_TRANSF T "
+             "WHERE " + chave + " AND (T.STS_TRANSF = S.STS_TRANSF OR (S.STS_TRANSF = 0 AND T.STS_TRANSF = 4 AND EXISTS (SELECT 1 "
+             "FROM semeado.EST_PROD_TRANSF_EST_WMS_SAI L JOIN wms_semeado.SAIDA_WMS_CANCELAMENTO_PEND Q ON Q.PEDIDO = L.CD_PED_WMS "
+             "WHERE L.CD_EMP = S.CD_EMP AND L.CD_FILIAL = S.CD_FILIAL AND L.CD_CTR = S.CD_CTR))))"},
+            {"ligação semeada que sumiu",
+             "SELECT 'transferência ' || S.CD_CTR FROM semeado.EST_PROD_TRANSF_EST_WMS_SAI S WHERE NOT EXISTS (SELECT 1 FROM "
+             "EST_PROD_TRANSF_EST_WMS_SAI T WHERE " + chave + " AND T.CD_PED_WMS = S.CD_PED_WMS)"},
+        },
+        {
+            {"transferência que não foi semeada",
+             "SELECT 'transferência ' || T.CD_CTR FROM EST_PROD_TRANSF T WHERE NOT EXISTS (SELECT 1 FROM semeado.EST_PROD_TRANSF S "
+             "WHERE " + chave + ")"},
+        },
+        {
+            {"pedido fora da fila com transferência ainda aberta",
+             "SELECT DISTINCT 'pedido ' || Q.PEDIDO || ', transferência ' || T.CD_CTR FROM wms_semeado.SAIDA_WMS_CANCELAMENTO_PEND Q "
+             "JOIN semeado.EST_PROD_TRANSF_EST_WMS_SAI S ON S.CD_PED_WMS = Q.PEDIDO JOIN EST_PROD_TRANSF T ON " + chave + " "
+             "WHERE T.STS_TRANSF = 0 AND Q.PEDIDO NOT IN (SELECT PEDIDO FROM wms.SAIDA_WMS_CANCELAMENTO_PEND)"},
+            {"pedido na fila sem ter sido semeado nela",
+             "SELECT 'pedido ' || PEDIDO FROM wms.SAIDA_WMS_CANCELAMENTO_PEND WHERE PEDIDO NOT IN "
+             "(SELECT PEDIDO FROM wms_semeado.SAIDA_WMS_CANCELAMENTO_PEND)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_PROD_TRANSF WHERE STS_TRANSF = 4 AND CD_CTR BETWEEN 97000 AND 97999", 4},
+            {"SELECT SUM(STS_TRANSF) FROM EST_PROD_TRANSF WHERE CD_CTR IN (97021, 97042, 97061)", 3},
+            {"SELECT COUNT(*) FROM wms.SAIDA_WMS_CANCELAMENTO_PEND WHERE PEDIDO BETWEEN 9701 AND 9706", 0},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM EST_PROD_TRANSF WHERE CD_CTR = 97021"},
+            {Invariante::SemPerda, "UPDATE EST_PROD_TRANSF SET STS_TRANSF = 4 WHERE CD_CTR = 97061"},
+            {Invariante::SemPerda, "DELETE FROM EST_PROD_TRANSF_EST_WMS_SAI WHERE CD_CTR = 97011"},
+            {Invariante::SemDuplicados, "INSERT INTO EST_PROD_TRANSF(CD_EMP, CD_FILIAL, CD_CTR) VALUES (1, 2, 97099)"},
+            {Invariante::FilaComPendentes, "UPDATE EST_PROD_TRANSF SET STS_TRANSF = 0 WHERE CD_CTR = 97012"},
+            {Invariante::FilaComPendentes, "INSERT INTO wms.SAIDA_WMS_CANCELAMENTO_PEND(PEDIDO) VALUES (77)"},
+        },
+    };
+}
+
+// Packed replenishment orders 9801..9806 (numbers of their own): 9801 with a plain volume of two
+// items (a lot with a quote) and a barcode-numbered one with an accented seal; 9802 with a volume
+// without items or seal; 9803 without volumes; 9804 unknown to the ERP; 9805 with its first volume
+// already captured, as a death after the ERP commit leaves it, and a second one; 9806 with an item
+// numbered 0.
+const Semente& volumesLacres() {
+    static const Semente s{
+        "volumes e lacres",
+        [] {
+            QString erp;
+            for (int n : {9801, 9802, 9803, 9805, 9806}) erp += QString("INSERT INTO EST_WMS_SAI(CD_PED_WMS) VALUES (%1);").arg(n);
+            erp += "INSERT INTO EST_WMS_SAI_VOLUME(CD_PED_WMS, NR_VOLUME, NR_LACRE, TP_VOLUME) VALUES (9805, 1, 'L5', 0);"
+                   "INSERT INTO EST_WMS_SAI_VOLUME_IT(CD_PED_WMS, NR_VOLUME, CD_IT, CD_EMP, CD_PROD, LOTE, QT_PROD) "
+                   "VALUES (9805, 1, 1, 1, 9901, 'A', 2);";
+            return erp;
+        },
+        [] {
+            QString wms;
+            const auto volume = [&](int n, int numero, const char* barras, const char* lacre) {
+                wms += QString("INSERT INTO SaidaVolume(CodPedido, NumeroVolume, CodBarras, Lacre) VALUES ('%1', %2, %3, %4);")
+                           .arg(n, 7, 10, QLatin1Char('0'))
+                           .arg(numero)
+                           .arg(barras, lacre);
+            };
+            const auto item = [&](int n, int numero, int it, int produto, const char* lote, double qt) {
+                wms += QString("INSERT INTO SaidaVolumeItem(CodPedido, NumeroVolume, NumeroItem, CodProduto, Lote, DtFabricacao, "
+                               "DtVencimento, QtdItem) VALUES ('%1', %2, %3, %4, %5, '2026-01-10', NULL, %6);")
+                           .arg(n, 7, 10, QLatin1Char('0'))
+                           .arg(numero)
+                           .arg(it)
+                           .arg(produto)
+                           .arg(lote)
+                           .arg(qt);
+            };
+            for (int n : {9801, 9802, 9803, 9804, 9805, 9806})
+                wms += QString("INSERT INTO SaidaPendente(CodPedido) VALUES ('%1');").arg(n, 7, 10, QLatin1Char('0'));
+            volume(9801, 1, "0", "'L1'"), item(9801, 1, 1, 9901, "'A'", 2), item(9801, 1, 2, 9902, "'L''1 --;'", 3);
+            volume(9801, 2, "789123", "'Lacre Nº 7-Ã'"), item(9801, 2, 1, 9903, "NULL", 1.5);
+            volume(9802, 1, "NULL", "NULL");
+            volume(9804, 1, "0", "'L4'"), item(9804, 1, 1, 9901, "'A'", 1);
+            volume(9805, 1, "0", "'L5'"), item(9805, 1, 1, 9901, "'A'", 2);
+            volume(9805, 2, "0", "'L6'"), item(9805, 2, 1, 9902, "'B'", 4);
+            volume(9806, 1, "0", "''"), item(9806, 1, 0, 9901, "'A'", 5);
+            return wms;
+        },
+    };
+    return s;
+}
+
+Linha volumesELacres() {
+    const QString numeroWms = QStringLiteral("CASE WHEN IFNULL(W.CodBarras, 0) <> 0 THEN W.CodBarras ELSE W.NumeroVolume END");
+    return {
+        "GravaAmbrelWmsSaiVolume",
+        [] { GravaAmbrelWmsSaiVolume(); },
+        &volumesLacres(),
+        {
+            {"volume semeado que sumiu do WMS",
+             "SELECT 'pedido ' || S.CodPedido || ', volume ' || S.NumeroVolume FROM wms_semeado.SaidaVolume S WHERE NOT EXISTS "
+             "(SELECT 1 FROM wms.SaidaVolume W WHERE W.CodPedido = S.CodPedido AND W.NumeroVolume = S.NumeroVolume)"},
+            {"volume ou item capturado sem o do WMS",
+             "SELECT 'pedido ' || V.CD_PED_WMS || ', volume ' || V.NR_VOLUME FROM EST_WMS_SAI_VOLUME V WHERE NOT EXISTS (SELECT 1 FROM "
+             "wms.SaidaVolume W WHERE W.CodPedido = V.CD_PED_WMS AND " + numeroWms + " = V.NR_VOLUME) "
+             "UNION ALL SELECT 'pedido ' || I.CD_PED_WMS || ', item ' || I.CD_IT FROM EST_WMS_SAI_VOLUME_IT I WHERE NOT EXISTS (SELECT 1 "
+             "FROM wms.SaidaVolume W JOIN wms.SaidaVolumeItem WI ON WI.CodPedido = W.CodPedido AND WI.NumeroVolume = W.NumeroVolume "
+             "WHERE W.CodPedido = I.CD_PED_WMS AND " + numeroWms + " = I.NR_VOLUME AND WI.NumeroItem = I.CD_IT "
+             "AND WI.CodProduto = I.CD_PROD AND WI.QtdItem = I.QT_PROD AND IFNULL(TRIM(WI.Lote), '') = IFNULL(I.LOTE, ''))"},
+            {"capturado semeado que sumiu do ERP",
+             "SELECT 'pedido ' || S.CD_PED_WMS || ', item ' || S.CD_IT FROM semeado.EST_WMS_SAI_VOLUME_IT S WHERE NOT EXISTS (SELECT 1 "
+             "FROM EST_WMS_SAI_VOLUME_IT I WHERE I.CD_PED_WMS = S.CD_PED_WMS AND I.NR_VOLUME = S.NR_VOLUME AND I.CD_IT = S.CD_IT "
+             "AND I.QT_PROD = S.QT_PROD)"},
+        },
+        {
+            {"volume duas vezes",
+             "SELECT 'pedido ' || CD_PED_WMS || ', volume ' || NR_VOLUME FROM EST_WMS_SAI_VOLUME GROUP BY CD_PED_WMS, NR_VOLUME "
+             "HAVING COUNT(*) > 1"},
+            {"item de volume duas vezes",
+             "SELECT 'pedido ' || CD_PED_WMS || ', item ' || CD_IT FROM EST_WMS_SAI_VOLUME_IT GROUP BY CD_PED_WMS, NR_VOLUME, CD_IT "
+             "HAVING COUNT(*) > 1"},
+        },
+        {
+            {"pedido conhecido fora da fila sem os seus volumes e itens",
+             "SELECT 'pedido ' || W.CodPedido || ', volume ' || W.NumeroVolume FROM wms_semeado.SaidaVolume W "
+             "WHERE W.CodPedido IN (SELECT CD_PED_WMS FROM semeado.EST_WMS_SAI) AND W.CodPedido NOT IN (SELECT CodPedido FROM wms.SaidaPendente) "
+             "AND (NOT EXISTS (SELECT 1 FROM EST_WMS_SAI_VOLUME V WHERE V.CD_PED_WMS = W.CodPedido AND V.NR_VOLUME = " + numeroWms + ") "
+             "OR EXISTS (SELECT 1 FROM wms_semeado.SaidaVolumeItem WI WHERE WI.CodPedido = W.CodPedido AND WI.NumeroVolume = W.NumeroVolume "
+             "AND NOT EXISTS (SELECT 1 FROM EST_WMS_SAI_VOLUME_IT I WHERE I.CD_PED_WMS = W.CodPedido AND I.NR_VOLUME = " + numeroWms +
+                 " AND I.CD_IT = WI.NumeroItem)))"},
+            {"pedido na fila sem ter sido semeado nela",
+             "SELECT 'pedido ' || CodPedido FROM wms.SaidaPendente WHERE CodPedido NOT IN (SELECT CodPedido FROM wms_semeado.SaidaPendente)"},
+        },
+        {
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_VOLUME WHERE CD_PED_WMS BETWEEN 9801 AND 9806", 6},
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_VOLUME_IT WHERE CD_PED_WMS BETWEEN 9801 AND 9806", 6},
+            {"SELECT SUM(QT_PROD) FROM EST_WMS_SAI_VOLUME_IT WHERE CD_PED_WMS BETWEEN 9801 AND 9806", 17.5},
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_VOLUME WHERE NR_VOLUME = 789123 AND NR_LACRE = 'Lacre N  7 A'", 1},
+            {"SELECT COUNT(*) FROM EST_WMS_SAI_VOLUME_IT WHERE LOTE = 'L''1 --;'", 1},
+            {"SELECT COUNT(*) FROM wms.SaidaPendente WHERE CodPedido BETWEEN 9801 AND 9806", 1},
+            {"SELECT COUNT(*) FROM wms.SaidaPendente WHERE CodPedido = 9804", 1},
+        },
+        {
+            {Invariante::SemPerda, "DELETE FROM wms.SaidaVolume WHERE CodPedido = 9802"},
+            {Invariante::SemPerda, "UPDATE EST_WMS_SAI_VOLUME_IT SET QT_PROD = QT_PROD + 1 WHERE CD_PED_WMS = 9801"},
+            {Invariante::SemPerda, "DELETE FROM EST_WMS_SAI_VOLUME_IT WHERE CD_PED_WMS = 9805 AND NR_VOLUME = 1"},
+            {Invariante::SemDuplicados,
+             "CREATE TABLE SEM_CHAVE AS SELECT * FROM EST_WMS_SAI_VOLUME; DROP TABLE EST_WMS_SAI_VOLUME;"
+             " ALTER TABLE SEM_CHAVE RENAME TO EST_WMS_SAI_VOLUME; INSERT INTO EST_WMS_SAI_VOLUME SELECT * FROM EST_WMS_SAI_VOLUME"
+             " WHERE CD_PED_WMS = 9802"},
+            {Invariante::SemDuplicados,
+             "CREATE TABLE SEM_CHAVE AS SELECT * FROM EST_WMS_SAI_VOLUME_IT; DROP TABLE EST_WMS_SAI_VOLUME_IT;"
+             " ALTER TABLE SEM_CHAVE RENAME TO EST_WMS_SAI_VOLUME_IT; INSERT INTO EST_WMS_SAI_VOLUME_IT SELECT * FROM EST_WMS_SAI_VOLUME_IT"
+             " WHERE CD_PED_WMS = 9806"},
+            {Invariante::FilaComPendentes, "DELETE FROM EST_WMS_SAI_VOLUME WHERE CD_PED_WMS = 9802"},
+            {Invariante::FilaComPendentes, "DELETE FROM EST_WMS_SAI_VOLUME_IT WHERE CD_PED_WMS = 9806"},
+            {Invariante::FilaComPendentes, "INSERT INTO wms.SaidaPendente(CodPedido) VALUES (77)"},
+        },
+    };
+}
+
+
 }  // namespace
 
 const std::vector<Linha>& Linhas() {
     static const std::vector<Linha> linhas = {envioEntradas(), retornoEntradas(), envioSaidas(), separacaoRessuprimento(), envioProdutos(),
         ajusteEstoque("AjusteEstoqueProprio", &ajusteProprio(), 8100),
         ajusteEstoque("AjusteEstoqueTerceiros", &ajusteTerceiros(), 8200), preEntradas("GravaAmbrelPreEntCplConf"),
-        requisicoes("GravaAmbrelEstNFSaiConf")};
+        requisicoes("GravaAmbrelEstNFSaiConf"), cancelamentoEntradas(), cancelamentoRessuprimento(), volumesELacres()};
     return linhas;
 }
 
