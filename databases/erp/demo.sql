@@ -152,3 +152,10 @@ INSERT INTO EST_PROD_PRT (CD_PRT, DS_PRT) VALUES
     (0, 'SEM ENDERECO'), (1, 'RUA 01 - FIXACAO'), (2, 'RUA 02 - ARRUELAS'), (3, 'RUA 03 - TINTAS');
 INSERT INTO EST_PROD_PRT_GVT (CD_EMP, CD_PRT, CD_GVT, ENDERECO) VALUES
     (1, 0, 0, ''), (1, 1, 1, '01.01'), (1, 1, 2, '01.02'), (1, 2, 1, '02.01'), (1, 3, 1, '03.01'), (1, 3, 2, '03.02');
+
+-- Replenishments for the release panel: 120 of branch 3 (to LOJA CENTRO) already made WMS order
+-- 4567; 121 of branch 1 (to LOJA BAIRRO) waits to be released.
+INSERT INTO EST_PROD_TRANSF (CD_EMP, CD_FILIAL, CD_CTR, CD_FIL_DEST, STS_TRANSF, TP_TRANSF, DT_TRANSF) VALUES
+    (1, 3, 120, 2, 0, 1, NULL),
+    (1, 1, 121, 3, 0, 1, NULL);
+INSERT INTO EST_PROD_TRANSF_EST_WMS_SAI (CD_EMP, CD_FILIAL, CD_CTR, CD_PED_WMS) VALUES (1, 3, 120, 4567);

@@ -525,6 +525,28 @@ CREATE TABLE EST_WMS_SAI_RET (
 );
 CREATE INDEX IX_EST_WMS_SAI_RET_PROD_LOTE ON EST_WMS_SAI_RET (CD_PED_WMS, CD_PROD, LOTE);
 
+-- Replenishments (stock transfers between branches): the header, released to the WMS with
+-- TP_TRANSF 0 and the day of the release in DT_TRANSF (no time), and the WMS order made of each.
+CREATE TABLE EST_PROD_TRANSF (
+    CD_EMP      INTEGER NOT NULL,
+    CD_FILIAL   INTEGER DEFAULT 0,
+    CD_CTR      INTEGER DEFAULT 0,
+    CD_FIL_DEST INTEGER,
+    STS_TRANSF  INTEGER DEFAULT 0,
+    TP_TRANSF   INTEGER,
+    DT_TRANSF   DATETIME,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+
+CREATE TABLE EST_PROD_TRANSF_EST_WMS_SAI (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER DEFAULT 0,
+    CD_CTR     INTEGER DEFAULT 0,
+    CD_PED_WMS INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR, CD_PED_WMS)
+);
+CREATE INDEX IX_EST_PROD_TRANSF_EST_WMS_SAI_PED ON EST_PROD_TRANSF_EST_WMS_SAI (CD_PED_WMS);
+
 -- Planner statistics ------------------------------------------------------------------------
 -- A new file has none, and the planner would then drive the sending and capture queries from
 -- the whole order history (read in index order, to spare a sort) instead of from the short

@@ -84,3 +84,9 @@ INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD, MOTIVO) VALUES
 -- Locations of the ERP products (the address check): 1001 and 1004 as the ERP's digits, 1002 with
 -- dots, 1005 elsewhere, 1003 not held.
 INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, '0301'), (1005, '0399');
+
+-- Storage locations for the address export: the stock's, two kept with blanks around, and the
+-- catch-all 99999999.
+INSERT INTO ENDERECO (LOCALIZACAO, COD_TIPO) VALUES
+    ('01010101', 1), ('01010102', 1), ('01020101', 1), ('02010101', 1), ('03010101', 2),
+    (' 01010201 ', 1), ('04010101   ', 2), ('99999999', 9);
