@@ -36,13 +36,13 @@ int falhaAposLinhas = -1;
 
 std::optional<qint32> NumeroDigitado(const QString& texto) {
     const QString t = texto.trimmed();
-    if (t.isEmpty() || t.size() > 10) return std::nullopt;
+    if (t.isEmpty()) return std::nullopt;
     qint64 valor = 0;
     for (const QChar c : t) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
         valor = valor * 10 + (c.unicode() - u'0');
+        if (valor > std::numeric_limits<qint32>::max()) return std::nullopt;
     }
-    if (valor > std::numeric_limits<qint32>::max()) return std::nullopt;
     return qint32(valor);
 }
 
@@ -188,16 +188,16 @@ void GeraArquivoEndereco() {
         if (!local.isEmpty()) {
             if (linha == falhaAposLinhas) {
                 arquivo.cancelWriting();
-                falhaArquivo(ErroDiscoCheio, caminho, QString::fromLocal8Bit(std::strerror(ENOSPC)));
                 p.defineProgresso(0, total);
+                falhaArquivo(ErroDiscoCheio, caminho, QString::fromLocal8Bit(std::strerror(ENOSPC)));
                 return;
             }
             const QByteArray bytes = os::textoAnsi(local) + "\r\n";
             if (arquivo.write(bytes) != bytes.size()) {
                 const QString motivo = arquivo.errorString();
                 arquivo.cancelWriting();
-                falhaArquivo(ErroDiscoCheio, caminho, motivo);
                 p.defineProgresso(0, total);
+                falhaArquivo(ErroDiscoCheio, caminho, motivo);
                 return;
             }
             ++linha;
@@ -205,8 +205,8 @@ void GeraArquivoEndereco() {
         p.defineProgresso(i, total);
     }
     if (!arquivo.commit()) {
-        falhaArquivo(ErroAcessoArquivo, caminho, arquivo.errorString());
         p.defineProgresso(0, total);
+        falhaArquivo(ErroAcessoArquivo, caminho, arquivo.errorString());
         return;
     }
     p.defineProgresso(0, total);
