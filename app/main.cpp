@@ -1,5 +1,6 @@
 #include "shared/painel_principal.h"
 #include "console/ui/captura.h"
+#include "console/ui/demonstracao.h"
 #include "console/ui/frm_vortelo.h"
 #include "platform/os/instancia_unica.h"
 #include "screens/ui/dialogos_busca.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption importar(QStringLiteral("importar"),
                                       QStringLiteral("Aperta \"Importar\" ao abrir e faz a captura depois da consolidação."));
+    const QCommandLineOption ferramentas(QStringLiteral("ferramentas"),
+                                         QStringLiteral("Depois das capturas, usa as ferramentas da janela com os valores da "
+                                                        "demonstração, grava os painéis e as caixas em PNG na <pasta> e fecha."),
+                                         QStringLiteral("pasta"));
+    opcoes.addOption(ferramentas);
     opcoes.addOption(captura);
     opcoes.addOption(tela);
     opcoes.addOption(listaTelas);
@@ -76,11 +82,12 @@ int main(int argc, char** argv) {
         FRM_VORTELO janela;
         janela.carrega();
         janela.show();
-        if (!pedido.vazio()) {
+        if (!pedido.vazio() || opcoes.isSet(ferramentas)) {
             const int espera = qMax(0, opcoes.value(sairApos).toInt());
             pedido.esperaTelaMs = qMin(espera, 300);
             auto capturaEFecha = [&] {
-                const bool ok = Captura(janela, pedido);
+                bool ok = Captura(janela, pedido);
+                if (opcoes.isSet(ferramentas)) ok = DemonstraFerramentas(janela, opcoes.value(ferramentas)) && ok;
                 janela.close();
                 QCoreApplication::exit(ok ? 0 : 1);
             };
@@ -95,6 +102,9 @@ int main(int argc, char** argv) {
                     QTimer::singleShot(espera, &janela, capturaEFecha);
                 });
                 QTimer::singleShot(0, janela.CMD_IMPORT, &QPushButton::click);
+            } else if (opcoes.isSet(ferramentas) && pedido.vazio()) {
+                // Before the scheduler's first tick, so that no run starts under the tools.
+                QTimer::singleShot(0, &janela, capturaEFecha);
             } else {
                 QTimer::singleShot(espera, &janela, capturaEFecha);
             }

@@ -112,6 +112,29 @@ sqlite3 -header -column "$demo/erp.db" "SELECT * FROM EST_PROD_WMS_HORARIO"
 echo "== Log de erros das etapas"
 if ls "$demo"/Logs/*.log >/dev/null 2>&1; then cat "$demo"/Logs/*.log; else echo "  (nenhum erro registrado)"; fi
 
+# The operator's tools, through their buttons, in a second start (no run under them): the order
+# queued again, the replenishment released, the address file on drive c: (build/demo/ here).
+ferramentas() {
+  echo "== $1"
+  printf '  ERP %-22s %s\n' EST_WMS_ENT_PEND "$(sqlite3 "$demo/erp.db" "SELECT COUNT(*) FROM EST_WMS_ENT_PEND")"
+  sqlite3 "$demo/erp.db" "SELECT '  ERP ressuprimento ' || CD_FILIAL || '/' || CD_CTR || ': TP_TRANSF ' || IFNULL(TP_TRANSF, '-')
+                          || ', DT_TRANSF ' || IFNULL(DT_TRANSF, '-') FROM EST_PROD_TRANSF WHERE CD_EMP = 1 ORDER BY CD_FILIAL, CD_CTR"
+  printf '  WMS %-22s %s\n' ENDERECO "$(sqlite3 "$demo/wms.db" "SELECT COUNT(*) FROM ENDERECO")"
+  if [ -f "$demo/InventEndereco.txt" ]; then
+    printf '  %-26s %s linhas\n' InventEndereco.txt "$(wc -l < "$demo/InventEndereco.txt")"
+  else
+    printf '  %-26s %s\n' InventEndereco.txt "(não existe)"
+  fi
+}
+ferramentas "Antes das ferramentas"
+WINDIR="$demo" VORTELO_UNIDADE_C="$demo" "$demo/vortelo" --ferramentas "$demo"
+ferramentas "Depois das ferramentas"
+echo "== InventEndereco.txt (bytes)"
+od -c "$demo/InventEndereco.txt" | head -20
+fotos_ferramentas=(painel_retransmissao retransmissao_pergunta retransmissao_resultado painel_liberacao_ja_enviado
+                   painel_liberacao_liberavel liberacao_pergunta liberacao_resultado exportacao_resultado)
+for f in "${fotos_ferramentas[@]}"; do fotos_telas+=("$demo/$f.png"); done
+
 for foto in "${fotos_telas[@]}"; do
   if [ -f "$foto" ]; then echo "Tela: $foto"; else echo "Tela não capturada: $foto" >&2; exit 1; fi
 done

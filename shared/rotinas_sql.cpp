@@ -230,6 +230,23 @@ bool AlteraRegistro(const QString& Tabela, const QVariantList& Colunas, const QV
     return executaAlteracao(sql, UsaWms);
 }
 
+bool AlteraRegistro(const QString& Tabela, const QStringList& Colunas, const QVariantList& Valores,
+                    const QString& Criterio, const QVariantList& Parametros, int UsaWms) {
+    QStringList atribuicoes;
+    for (const QString& c : Colunas) atribuicoes << c + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + atribuicoes.join(QLatin1Char(','));
+    if (!Criterio.isEmpty()) sql += QStringLiteral(" Where ") + Criterio;
+    G().UltimoSQL = sql;
+    try {
+        db::Conexao& c = ConexaoPorFlag(UsaWms);
+        c.executa(sql, Valores.mid(0, Colunas.size()) + Parametros);
+        if (!UsaWms) verificaListaErros(c);
+    } catch (const db::ErroBanco&) {
+        return false;
+    }
+    return true;
+}
+
 bool ExcluiRegistro(const QString& Tabela, const QString& Criterio, bool, int UsaWms) {
     return executaAlteracao(Criterio.isEmpty() ? junta(u"DELETE FROM ", Tabela) : junta(u"DELETE FROM ", Tabela, u" WHERE ", Criterio),
                             UsaWms);

@@ -48,6 +48,10 @@ QVariant BuscaValorCampo(const QString& Tabela, const QString& Campo, const QStr
                          const QVariantList& Parametros, int UsaWms);
 // A null value leaves its column (but the first) to the database's default, as "" does in the text form.
 bool GravaRegistro(const QString& Tabela, const QStringList& Colunas, const QVariantList& Valores, int UsaWms);
+// Every value bound: one marker per column, then the criterion's own `?` markers from `Parametros`.
+// Failures give False, as in the text form.
+bool AlteraRegistro(const QString& Tabela, const QStringList& Colunas, const QVariantList& Valores,
+                    const QString& Criterio, const QVariantList& Parametros, int UsaWms);
 // A text matched literally by `LIKE ? ESCAPE '\'` on both engines: %, _, [ and the escape itself escaped.
 QString TextoLiteralLike(const QString& Texto);
 inline const QString EscapeLike = QStringLiteral(" ESCAPE '\\'");

@@ -1,6 +1,7 @@
 #include "console/ui/frm_vortelo.h"
 #include "platform/ui/kit_tela.h"
 #include "console/inicio.h"
+#include "console/ferramentas.h"
 #include "shared/painel_principal.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
@@ -8,7 +9,11 @@
 #include "shared/trata_erro.h"
 #include "shared/ui/interacao_ui.h"
 #include "shared/ui/registro_telas.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QPointer>
 #include <QGroupBox>
@@ -23,6 +28,7 @@
 #include "console/agenda.h"
 #include "shared/relogio.h"
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 const QColor Vermelho = kit::cor(0x000000FF);
@@ -49,6 +55,47 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
     auto* b = kit::botao(pai, nome, texto);
     b->setAutoDefault(false);
     return b;
+}
+
+// The number boxes of the release panel: the whole text selected (and light yellow) on entering,
+// only digits, Backspace, comma and point typed, and for TXT_CD the lookup on leaving.
+class CaixaNumerica : public QObject {
+public:
+    CaixaNumerica(QLineEdit* caixa, std::function<void(Qt::FocusReason)> aoSair = {})
+        : QObject(caixa), aoSair_(std::move(aoSair)) {
+        caixa->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn: SelecionaTexto(static_cast<QWidget*>(alvo)); break;
+        case QEvent::FocusOut:
+            if (aoSair_) aoSair_(static_cast<QFocusEvent*>(e)->reason());
+            break;
+        case QEvent::KeyPress: {
+            // Control characters (Enter, Ctrl+C) are the window's and the box's own business.
+            const QString t = static_cast<QKeyEvent*>(e)->text();
+            if (t.size() != 1 || t[0].unicode() < 32) break;
+            int KeyAscii = t[0].unicode();
+            FiltraTeclaNumerica(KeyAscii, 0);
+            if (KeyAscii == 0) return true;
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> aoSair_;
+};
+
+// A label and its box, side by side in a grid row.
+void linhaGrade(QGridLayout* g, int linha, QLabel* rotulo, QWidget* campo) {
+    rotulo->setBuddy(campo);
+    g->addWidget(rotulo, linha, 0);
+    g->addWidget(campo, linha, 1);
 }
 }  // namespace
 
@@ -169,6 +216,7 @@ void FRM_VORTELO::montaControles() {
     PFSolicitacao = new QGroupBox(QStringLiteral("Liberar solicitação para o WMS Grupo Zelvo"), this);
     PFSolicitacao->setObjectName(QStringLiteral("PFSolicitacao"));
     PFSolicitacao->hide();
+    montaPaineis();
 
     Frame2 = new QGroupBox(QStringLiteral("Log de erros"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -216,6 +264,99 @@ void FRM_VORTELO::montaControles() {
     for (const auto& [b, nome] : telas) connect(b, &QPushButton::clicked, this, [this, nome] { abreTelaConferencia(nome); });
 }
 
+void FRM_VORTELO::montaPaineis() {
+    for (QGroupBox* painel : {PFormRetransPedWms, PFSolicitacao}) {
+        painel->setAutoFillBackground(true);  // it covers what lies below it
+        kit::negrito(painel);
+    }
+    auto normal = [](QWidget* w) {
+        // The panel's caption is bold, its controls are not.
+        QFont f = w->font();
+        f.setBold(false);
+        w->setFont(f);
+        return w;
+    };
+
+    LblPedidoWms = new QLabel(QStringLiteral("Pedido no WMS"), PFormRetransPedWms);
+    LblPedidoWms->setObjectName(QStringLiteral("LblPedidoWms"));
+    TXT_PEDIDO_WMS = new QLineEdit(PFormRetransPedWms);
+    TXT_PEDIDO_WMS->setObjectName(QStringLiteral("TXT_PEDIDO_WMS"));
+    CMD_PED_WMS_OK = botao(PFormRetransPedWms, "CMD_PED_WMS_OK", QStringLiteral("OK"));
+    CMD_PED_WMS_CANCELAR = botao(PFormRetransPedWms, "CMD_PED_WMS_CANCELAR", QStringLiteral("CANCELAR"));
+    for (QWidget* w : std::initializer_list<QWidget*>{LblPedidoWms, TXT_PEDIDO_WMS, CMD_PED_WMS_OK, CMD_PED_WMS_CANCELAR})
+        normal(w);
+    auto* gr = new QGridLayout(PFormRetransPedWms);
+    gr->setContentsMargins(10, 10, 10, 10);
+    linhaGrade(gr, 0, LblPedidoWms, TXT_PEDIDO_WMS);
+    auto* botoesR = new QHBoxLayout;
+    botoesR->addStretch(1);
+    botoesR->addWidget(CMD_PED_WMS_OK);
+    botoesR->addWidget(CMD_PED_WMS_CANCELAR);
+    gr->addLayout(botoesR, 1, 0, 1, 2);
+    gr->setRowStretch(2, 1);
+
+    auto* lblFilial = new QLabel(QStringLiteral("Filial origem"), PFSolicitacao);
+    lblFilial->setObjectName(QStringLiteral("LBL_FILIAL_ORIGEM"));
+    auto* lblCd = new QLabel(QStringLiteral("Ressuprimento"), PFSolicitacao);
+    lblCd->setObjectName(QStringLiteral("LBL_CD"));
+    auto* lblNome = new QLabel(QStringLiteral("Nome fantasia filial destino"), PFSolicitacao);
+    lblNome->setObjectName(QStringLiteral("LBL_NOME_FANTASIA"));
+    TXT_FILIAL_ORIGEM = new QLineEdit(PFSolicitacao);
+    TXT_FILIAL_ORIGEM->setObjectName(QStringLiteral("TXT_FILIAL_ORIGEM"));
+    TXT_CD = new QLineEdit(PFSolicitacao);
+    TXT_CD->setObjectName(QStringLiteral("TXT_CD"));
+    for (QLineEdit* c : {TXT_FILIAL_ORIGEM, TXT_CD})
+        c->setMaximumWidth(c->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 16);
+    LBL_NM_FANT = new QLabel(PFSolicitacao);
+    LBL_NM_FANT->setObjectName(QStringLiteral("LBL_NM_FANT"));
+    LBL_NM_FANT->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    LBL_INF_INT_WMS = new QLabel(PFSolicitacao);
+    LBL_INF_INT_WMS->setObjectName(QStringLiteral("LBL_INF_INT_WMS"));
+    CmdGravar = botao(PFSolicitacao, "CmdGravar", QStringLiteral("Gr&avar"));
+    CmdFechar = botao(PFSolicitacao, "CmdFechar", QStringLiteral("Fec&har"));
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFilial, lblCd, lblNome, TXT_FILIAL_ORIGEM, TXT_CD, LBL_NM_FANT,
+                                                      CmdGravar, CmdFechar})
+        normal(w);
+    // Room for the longest trade name and the WMS line, whatever they hold.
+    LBL_NM_FANT->setMinimumWidth(LBL_NM_FANT->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
+    LBL_NM_FANT->setMinimumHeight(LBL_NM_FANT->fontMetrics().height() + 6);
+    kit::corTexto(LBL_INF_INT_WMS, Vermelho);
+    LBL_INF_INT_WMS->setMinimumHeight(LBL_INF_INT_WMS->fontMetrics().height() + 2);
+    LBL_INF_INT_WMS->setMinimumWidth(LBL_INF_INT_WMS->fontMetrics().horizontalAdvance(TextoOrdemServicoWms(9999999)) + 8);
+    auto* gs = new QGridLayout(PFSolicitacao);
+    gs->setContentsMargins(10, 10, 10, 10);
+    linhaGrade(gs, 0, lblFilial, TXT_FILIAL_ORIGEM);
+    linhaGrade(gs, 1, lblCd, TXT_CD);
+    linhaGrade(gs, 2, lblNome, LBL_NM_FANT);
+    gs->addWidget(LBL_INF_INT_WMS, 3, 0, 1, 2);
+    auto* botoesS = new QHBoxLayout;
+    botoesS->addStretch(1);
+    botoesS->addWidget(CmdGravar);
+    botoesS->addWidget(CmdFechar);
+    gs->addLayout(botoesS, 4, 0, 1, 2);
+    gs->setColumnStretch(1, 1);
+    gs->setRowStretch(5, 1);
+    setTabOrder(TXT_FILIAL_ORIGEM, TXT_CD);
+    setTabOrder(TXT_CD, CmdGravar);
+    setTabOrder(CmdGravar, CmdFechar);
+
+    new CaixaNumerica(TXT_FILIAL_ORIGEM);
+    new CaixaNumerica(TXT_CD, [this](Qt::FocusReason motivo) {
+        // The window losing the activation (a message box over it) is no leaving of the box; a
+        // click or the shortcut of "Fec&har" is the operator closing, not asking.
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+        if (QApplication::focusWidget() == CmdFechar && (motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason))
+            return;
+        // After the focus has settled: the lookup may show a message box.
+        QTimer::singleShot(0, this, &FRM_VORTELO::TXT_CD_LostFocus);
+    });
+
+    connect(CMD_PED_WMS_OK, &QPushButton::clicked, this, &FRM_VORTELO::CMD_PED_WMS_OK_Click);
+    connect(CMD_PED_WMS_CANCELAR, &QPushButton::clicked, this, &FRM_VORTELO::CMD_PED_WMS_CANCELAR_Click);
+    connect(CmdGravar, &QPushButton::clicked, this, &FRM_VORTELO::CmdGravar_Click);
+    connect(CmdFechar, &QPushButton::clicked, this, &FRM_VORTELO::CmdFechar_Click);
+}
+
 void FRM_VORTELO::dispoe() {
     // Width from what the controls need (a larger desktop font widens the window, never cuts a
     // caption); heights from the twips of the drawing.
@@ -230,9 +371,15 @@ void FRM_VORTELO::dispoe() {
     alturaSuperior_ = CmdRetransmitirPedido->geometry().bottom() + 1 + Margem;
     Frame2->setGeometry(Margem, alturaSuperior_, larguraInterna, kit::pixels(AlturaLogVisivel) - alturaSuperior_ - Margem);
 
-    // The pop-up panels cover the middle of their container when shown.
-    PFormRetransPedWms->setGeometry(Frame1->width() / 4, 8, Frame1->width() / 2, Frame1->height() - 16);
-    PFSolicitacao->setGeometry(largura_ / 6, Margem, largura_ * 2 / 3, alturaSuperior_ - 2 * Margem);
+    // The pop-up panels cover the middle of their container when shown, as large as they need.
+    const QSize r = PFormRetransPedWms->sizeHint();
+    const int lr = qMin(Frame1->width() - 16, qMax(r.width(), Frame1->width() / 2));
+    const int ar = qMin(Frame1->height() - 16, qMax(r.height(), Frame1->height() / 3));
+    PFormRetransPedWms->setGeometry((Frame1->width() - lr) / 2, (Frame1->height() - ar) / 2, lr, ar);
+    const QSize sz = PFSolicitacao->sizeHint();
+    const int ls = qMin(largura_ - 2 * Margem, qMax(sz.width(), largura_ * 2 / 3));
+    const int as = qMin(alturaSuperior_ - 2 * Margem, sz.height());
+    PFSolicitacao->setGeometry((largura_ - ls) / 2, Margem + (alturaSuperior_ - 2 * Margem - as) / 2, ls, as);
 
     Painel().defineTagVisLog(QString());
     defineAltura(AlturaLogOculto);
@@ -438,4 +585,122 @@ void FRM_VORTELO::abreTela(const QString& nomeTela) {
     tela->setWindowModality(Qt::ApplicationModal);
     tela->exec();
     delete tela.data();
+}
+
+// Retransmission panel ------------------------------------------------------------------------
+
+void FRM_VORTELO::CMD_REENVIA_PED_WMS_Click() {
+    PFormRetransPedWms->show();
+    PFormRetransPedWms->raise();
+    TIMER_VERIF->stop();
+    DefineFoco(TXT_PEDIDO_WMS);
+}
+
+void FRM_VORTELO::CMD_PED_WMS_CANCELAR_Click() {
+    PFormRetransPedWms->hide();
+    religaAgendador();
+}
+
+void FRM_VORTELO::CMD_PED_WMS_OK_Click() {
+    const std::optional<qint32> pedido = NumeroDigitado(TXT_PEDIDO_WMS->text());
+    if (!pedido) {
+        AvisaNumeroInvalido(DigitarPedido);
+        DefineFoco(TXT_PEDIDO_WMS);
+        return;
+    }
+    // The panel stays open with the number, ready for the next order.
+    RetransmitePedido(*pedido);
+}
+
+// Release panel -------------------------------------------------------------------------------
+
+void FRM_VORTELO::preparaSolicitacao() {
+    TXT_FILIAL_ORIGEM->setEnabled(true);
+    TXT_CD->setEnabled(true);
+    LBL_NM_FANT->clear();
+    CmdGravar->setEnabled(false);
+}
+
+void FRM_VORTELO::CmdSolicitacao_Click() {
+    // Opened again after a lookup, it waits for typing: "Gr&avar" off until a new one is found.
+    preparaSolicitacao();
+    PFSolicitacao->show();
+    PFSolicitacao->raise();
+    Frame1->setEnabled(false);
+    TIMER_VERIF->stop();
+    TXT_FILIAL_ORIGEM->clear();
+    TXT_CD->clear();
+    LBL_NM_FANT->clear();
+    LBL_INF_INT_WMS->clear();
+    DefineFoco(TXT_FILIAL_ORIGEM);
+}
+
+void FRM_VORTELO::TXT_CD_LostFocus() {
+    // Once per leaving: not while a lookup (or its warning) is at work, not after the panel closed
+    // or the replenishment was found.
+    if (buscando_ || PFSolicitacao->isHidden() || !TXT_CD->isEnabled()) return;
+    // Nothing typed yet: nothing to look up, as when nothing is found.
+    if (TXT_CD->text().trimmed().isEmpty()) return;
+    buscando_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{buscando_};
+    const std::optional<qint32> filial = NumeroDigitado(TXT_FILIAL_ORIGEM->text());
+    if (!filial) {
+        AvisaNumeroInvalido(DigitarFilial);
+        DefineFoco(TXT_FILIAL_ORIGEM);
+        return;
+    }
+    const std::optional<qint32> controle = NumeroDigitado(TXT_CD->text());
+    if (!controle) {
+        AvisaNumeroInvalido(DigitarRessuprimento);
+        DefineFoco(TXT_CD);
+        return;
+    }
+    const Ressuprimento r = BuscaRessuprimento(*filial, *controle);
+    if (!r.encontrado) return;
+    filialBuscada_ = *filial;
+    ressuprimentoBuscado_ = *controle;
+    TXT_FILIAL_ORIGEM->setEnabled(false);
+    TXT_CD->setEnabled(false);
+    LBL_NM_FANT->setText(r.nomeFantasia);
+    CmdGravar->setEnabled(!r.pedidoWms);
+    if (r.pedidoWms) LBL_INF_INT_WMS->setText(TextoOrdemServicoWms(*r.pedidoWms));
+    DefineFoco(r.pedidoWms ? CmdFechar : CmdGravar);
+}
+
+void FRM_VORTELO::CmdGravar_Click() {
+    if (LiberaRessuprimento(filialBuscada_, ressuprimentoBuscado_)) CmdFechar_Click();
+}
+
+void FRM_VORTELO::CmdFechar_Click() {
+    PFSolicitacao->hide();
+    preparaSolicitacao();
+    religaAgendador();
+}
+
+// Address export ------------------------------------------------------------------------------
+
+void FRM_VORTELO::CmdGerarAqEndereco_Click() {
+    if (!ConectaBasesEndereco()) return;
+    PainelPrincipal& p = Painel();
+    Ampulheta();
+    Frame1->setEnabled(false);
+    TIMER_VERIF->stop();
+    // Through the panel, as the tick does: the buttons' state has one keeper.
+    p.defineFerramentasHabilitadas(false);
+    p.defineImportarHabilitado(false);
+    // Every way out gives the window back, an error dialog's Abortar included.
+    struct Volta {
+        FRM_VORTELO* j;
+        ~Volta() {
+            Painel().defineFerramentasHabilitadas(true);
+            Painel().defineImportarHabilitado(true);
+            j->religaAgendador();
+            CursorNormal();
+        }
+    } volta{this};
+    CedeVez();
+    GeraArquivoEndereco();
 }

@@ -81,6 +81,18 @@ public:
     QPlainTextEdit* TXT_LOG = nullptr;
     QGroupBox* PFSolicitacao = nullptr;
     QGroupBox* PFormRetransPedWms = nullptr;
+    // The retransmission panel.
+    QLabel* LblPedidoWms = nullptr;
+    QLineEdit* TXT_PEDIDO_WMS = nullptr;
+    QPushButton* CMD_PED_WMS_OK = nullptr;
+    QPushButton* CMD_PED_WMS_CANCELAR = nullptr;
+    // The release panel.
+    QLineEdit* TXT_FILIAL_ORIGEM = nullptr;
+    QLineEdit* TXT_CD = nullptr;
+    QLabel* LBL_NM_FANT = nullptr;
+    QLabel* LBL_INF_INT_WMS = nullptr;
+    QPushButton* CmdGravar = nullptr;
+    QPushButton* CmdFechar = nullptr;
 
 protected slots:
     // The scheduler's tick.
@@ -89,15 +101,20 @@ protected slots:
     void CMD_VIS_LOG_Click();
     void CMD_LIMPA_LOG_Click();
     void CMD_MINIMIZAR_Click();
-    // Tools of the window, filled by their own work.
-    virtual void CmdGerarAqEndereco_Click() {}
-    virtual void CmdSolicitacao_Click() {}
-    virtual void CMD_REENVIA_PED_WMS_Click() {}
+    // The operator's tools.
+    void CmdGerarAqEndereco_Click();
+    void CmdSolicitacao_Click();
+    void CMD_REENVIA_PED_WMS_Click();
+    void CMD_PED_WMS_OK_Click();
+    void CMD_PED_WMS_CANCELAR_Click();
+    void TXT_CD_LostFocus();
+    void CmdGravar_Click();
+    void CmdFechar_Click();
     void bandejaAtivada(QSystemTrayIcon::ActivationReason motivo);
 
 protected:
-    // Prepares the release panel at load (its controls come with the panel's own work).
-    virtual void preparaSolicitacao() {}
+    // The release panel as it waits for typing: both boxes enabled, no trade name, "Gr&avar" off.
+    void preparaSolicitacao();
     // Whether the desktop shows notification-area icons: without one, hiding the window would
     // leave no way back, so the window then minimises normally.
     virtual bool bandejaDisponivel() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -108,6 +125,7 @@ protected:
 
 private:
     void montaControles();
+    void montaPaineis();
     void conectaPainel();
     void dispoe();
     void defineAltura(int twips);
@@ -119,6 +137,10 @@ private:
     void removeIconeBandeja();
 
     QSystemTrayIcon* bandeja_ = nullptr;
+    // The numbers the release lookup found its replenishment with; "Gr&avar" releases that one.
+    qint32 filialBuscada_ = 0;
+    qint32 ressuprimentoBuscado_ = 0;
+    bool buscando_ = false;
     int largura_ = 0;
     int alturaSuperior_ = 0;
 };

@@ -569,6 +569,7 @@ CREATE INDEX IX_EST_WMS_SAI_RET_PROD_LOTE ON EST_WMS_SAI_RET (CD_PED_WMS, CD_PRO
 
 -- Stock transfers between branches; a replenishment of the depot makes them. STS_TRANSF 0 is open
 -- (not invoiced yet) and 4 cancelled; the other codes are the replenishment check screen's.
+-- Released to the WMS with TP_TRANSF 0 and the day of the release in DT_TRANSF (no time).
 CREATE TABLE EST_PROD_TRANSF (
     CD_EMP      INTEGER NOT NULL,
     CD_FILIAL   INTEGER DEFAULT 0,

@@ -129,3 +129,8 @@ INSERT INTO SaidaVolumeItem (CodPedido, NumeroVolume, NumeroItem, CodProduto, Lo
     ('0000198', 1, 1, 1001, 'L2512X', '2025-11-01 00:00:00', '2027-11-01 00:00:00', 10),
     ('0000198', 2, 1, 1002, NULL, NULL, NULL, 5),
     ('0000297', 1, 1, 1001, 'L2512X', NULL, NULL, 1);
+-- Storage locations for the address export: the stock's, two kept with blanks around, and the
+-- catch-all 99999999.
+INSERT INTO ENDERECO (LOCALIZACAO, COD_TIPO) VALUES
+    ('01010101', 1), ('01010102', 1), ('01020101', 1), ('02010101', 1), ('03010101', 2),
+    (' 01010201 ', 1), ('04010101   ', 2), ('99999999', 9);

@@ -292,6 +292,14 @@ CREATE TABLE ESTOQUE_FILIAL (
     PRIMARY KEY (CD_EMP, CD_PROD, CD_FILIAL)
 );
 
+-- Storage locations. One table for both spellings the programs use (ENDERECO, Endereco): SQLite
+-- names ignore case, as the server's do. LOCALIZACAO as the WMS keeps it, blanks around included.
+CREATE TABLE ENDERECO (
+    LOCALIZACAO TEXT COLLATE NOCASE,
+    COD_TIPO    INTEGER
+);
+CREATE INDEX IX_ENDERECO_LOCALIZACAO ON ENDERECO (LOCALIZACAO);
+
 -- Planner statistics ------------------------------------------------------------------------
 -- A new file has none, and the planner would then drive the capture of receipts from every
 -- receipt ever recorded (read in index order, to spare a sort) instead of from the short queue.

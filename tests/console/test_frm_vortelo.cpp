@@ -448,6 +448,39 @@ TEST_F(JanelaPrincipal, NadaCortadoNasDuasAlturas) {
     EXPECT_GE(j.CMD_VIS_LOG->width(), j.CMD_VIS_LOG->sizeHint().width());
 }
 
+// The pop-up panels, shown as their buttons show them and holding the longest texts they get:
+// every control inside the panel, the panel inside the window.
+TEST_F(JanelaPrincipal, NadaCortadoNosPaineis) {
+    JanelaTeste& j = carregada();
+    j.show();
+    espera();
+    j.CMD_REENVIA_PED_WMS->click();
+    j.TXT_PEDIDO_WMS->setText(QStringLiteral("2147483647"));
+    espera();
+    ASSERT_TRUE(j.PFormRetransPedWms->isVisible());
+    esperaTudoLegivel(j, *j.PFormRetransPedWms);
+    EXPECT_GE(j.TXT_PEDIDO_WMS->width(), j.TXT_PEDIDO_WMS->fontMetrics().horizontalAdvance(j.TXT_PEDIDO_WMS->text()));
+    j.CMD_PED_WMS_CANCELAR->click();
+
+    j.CmdSolicitacao->click();
+    j.TXT_FILIAL_ORIGEM->setText(QStringLiteral("2147483647"));
+    j.TXT_CD->setText(QStringLiteral("2147483647"));
+    j.LBL_NM_FANT->setText(QStringLiteral("DISTRIBUIDORA DOESTE FERRAGENS"));  // the trade name's 30 characters
+    j.LBL_INF_INT_WMS->setText(QStringLiteral("Ordem serviço WMS.: 0004567"));
+    for (int altura : {FRM_VORTELO::AlturaLogOculto, FRM_VORTELO::AlturaLogVisivel}) {
+        if (j.height() != kit::pixels(altura)) j.CMD_VIS_LOG->click();
+        espera();
+        ASSERT_TRUE(j.PFSolicitacao->isVisible());
+        const QRect r(j.PFSolicitacao->mapTo(&j, QPoint(0, 0)), j.PFSolicitacao->size());
+        EXPECT_TRUE(j.rect().contains(r));
+        esperaTudoLegivel(j, *j.PFSolicitacao);
+        for (QLineEdit* c : {j.TXT_FILIAL_ORIGEM, j.TXT_CD})
+            EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(c->text()) + 4) << c->objectName().toStdString();
+        for (QLabel* l : {j.LBL_NM_FANT, j.LBL_INF_INT_WMS})
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+    }
+}
+
 TEST_F(JanelaPrincipal, ErroCriticoLongoLidoInteiroOuNaDica) {
     JanelaTeste& j = carregada();
     j.show();
