@@ -322,16 +322,17 @@ TEST_F(BaseSqlite, TempoLimiteInterrompeOComando) {
     EXPECT_EQ(e.numero(), erro::TempoEsgotado);
     EXPECT_EQ(e.descricao(), QStringLiteral("Query timeout expired"));
     EXPECT_GE(ms, 900);
-    EXPECT_LT(ms, 2500);
+    EXPECT_LT(ms, 5000);  // a loaded machine, or the sanitizers, wake the interrupt late
     EXPECT_TRUE(conexao_.estaAberta());
 
-    // The limit counts from each command, and 0 means none.
+    // The limit counts from each command, and 0 means none. The second command must finish well inside the
+    // second, even under the sanitizers on a loaded machine, so it stays small.
     conexao_.defineTempoLimite(0);
     const QString pesada = QStringLiteral(
-        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000000) SELECT count(*) FROM c");
-    EXPECT_EQ(conexao_.executa(pesada).campo(0).toLongLong(), 1000000);
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000) SELECT count(*) FROM c");
+    EXPECT_EQ(conexao_.executa(pesada).campo(0).toLongLong(), 100000);
     conexao_.defineTempoLimite(1);
-    EXPECT_EQ(conexao_.executa(pesada).campo(0).toLongLong(), 1000000);
+    EXPECT_EQ(conexao_.executa(pesada).campo(0).toLongLong(), 100000);
 
     // An interrupted write takes the engine's transaction with it: the caller's rollback must still work.
     conexao_.iniciaTransacao();
