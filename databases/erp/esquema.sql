@@ -168,6 +168,18 @@ CREATE TABLE EST_PROD_PRT_GVT_INATIVO (
     ENDERECO_INATIVO TEXT COLLATE NOCASE PRIMARY KEY
 );
 
+-- Lots of a product per branch with their fabrication and validity dates; the lot 'ND' stands for
+-- a product's stock without lot.
+CREATE TABLE EST_PROD_CPL_LOTE (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_PROD   INTEGER DEFAULT 0,
+    NR_LOTE   TEXT COLLATE NOCASE DEFAULT '',
+    DT_FABR   DATETIME,
+    DT_VALID  DATETIME,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD, NR_LOTE)
+);
+
 -- Barcodes of a product; the inbound sending sends the greatest one. NAO_ENVIA_WMS 0 or null
 -- sends the barcode to the WMS.
 CREATE TABLE EST_PROD_CD_BARRA (
@@ -498,6 +510,8 @@ CREATE TABLE EST_WMS_SAI (
     DT_PED       DATETIME,
     CD_DEPO_ORIG INTEGER
 );
+-- The divergent orders screen searches orders by date.
+CREATE INDEX IX_EST_WMS_SAI_DT_PED ON EST_WMS_SAI (DT_PED);
 
 CREATE TABLE EST_WMS_SAI_IT (
     CD_PED_WMS INTEGER NOT NULL,
@@ -539,6 +553,30 @@ CREATE TABLE EST_WMS_SAI_RET (
     PRIMARY KEY (CD_PED_WMS, CD_IT)
 );
 CREATE INDEX IX_EST_WMS_SAI_RET_PROD_LOTE ON EST_WMS_SAI_RET (CD_PED_WMS, CD_PROD, LOTE);
+
+-- Stock transfers between branches; a replenishment of the depot makes them. STS_TRANSF 0 is open
+-- (not invoiced yet) and 4 cancelled; the other codes are the replenishment check screen's.
+CREATE TABLE EST_PROD_TRANSF (
+    CD_EMP      INTEGER NOT NULL,
+    CD_FILIAL   INTEGER DEFAULT 0,
+    CD_CTR      INTEGER DEFAULT 0,
+    STS_TRANSF  INTEGER DEFAULT 0,
+    TP_TRANSF   INTEGER DEFAULT 0,
+    DT_TRANSF   DATETIME DEFAULT (datetime('now', 'localtime')),
+    CD_FIL_DEST INTEGER,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+
+-- Link from a transfer to the WMS outbound order made for it; the cancellation capture reads it
+-- by order.
+CREATE TABLE EST_PROD_TRANSF_EST_WMS_SAI (
+    CD_EMP     INTEGER NOT NULL,
+    CD_FILIAL  INTEGER DEFAULT 0,
+    CD_CTR     INTEGER DEFAULT 0,
+    CD_PED_WMS INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR)
+);
+CREATE INDEX IX_EST_PROD_TRANSF_EST_WMS_SAI_PED ON EST_PROD_TRANSF_EST_WMS_SAI (CD_PED_WMS);
 
 -- Planner statistics ------------------------------------------------------------------------
 -- A new file has none, and the planner would then drive the sending and capture queries from

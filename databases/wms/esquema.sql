@@ -122,6 +122,8 @@ CREATE TABLE ENT_WMS (
     DT_CAD       DATETIME DEFAULT (datetime('now', 'localtime'))
 );
 CREATE INDEX IX_ENT_WMS_ITEM ON ENT_WMS (PEDIDO, COD_PROD, LOTE);
+-- The inbound check screen looks receipts up by invoice as well (Documento, six-digit text).
+CREATE INDEX IX_ENT_WMS_DOCUMENTO ON ENT_WMS (Documento);
 
 CREATE TABLE ENT_WMS_PEND (
     PEDIDO   INTEGER NOT NULL,
@@ -235,6 +237,12 @@ CREATE TABLE ESTOQUE (
     Data_e      DATETIME DEFAULT (datetime('now', 'localtime')),
     Usuario     TEXT,
     PRIMARY KEY (COD_PROD, LOTE, LOCALIZACAO)
+);
+
+-- Storage addresses and their type; '99999999' is the reserved location the ERP posts stock to.
+CREATE TABLE Endereco (
+    LOCALIZACAO TEXT PRIMARY KEY,
+    COD_TIPO    INTEGER
 );
 
 -- The stock as the ERP's screens read it.

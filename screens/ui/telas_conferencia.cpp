@@ -1,6 +1,8 @@
 #include "screens/ui/telas_conferencia.h"
 #include "screens/ui/est_end_disp_cons.h"
 #include "platform/ui/lista_selecao.h"
+#include "screens/ui/estoque_divergencia_ressuprimento.h"
+#include "screens/ui/estoque_nota_entrada.h"
 #include "shared/ui/registro_telas.h"
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,6 +14,9 @@ void RegistraTelasConferencia() {
     //   {QStringLiteral("EST_ESTOQUE"), [](QWidget* pai) -> QDialog* { return new EST_ESTOQUE(pai); }},
     const std::vector<std::pair<QString, FabricaTela>> telas = {
         {QStringLiteral("EST_END_DISP_CONS"), [](QWidget* pai) -> QDialog* { return new EST_END_DISP_CONS(pai); }},
+        {QStringLiteral("ESTOQUE_NOTA_ENTRADA"), [](QWidget* pai) -> QDialog* { return new ESTOQUE_NOTA_ENTRADA(pai); }},
+        {QStringLiteral("ESTOQUE_DIVERGENCIA_RESSUPRIMENTO"),
+         [](QWidget* pai) -> QDialog* { return new ESTOQUE_DIVERGENCIA_RESSUPRIMENTO(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
 
