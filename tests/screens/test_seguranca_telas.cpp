@@ -113,7 +113,11 @@ protected:
         }
         return r.join(';');
     }
-    QString estoque() const { return tabela(Tipo::Wms, "SELECT * FROM ESTOQUE ORDER BY COD_PROD, LOTE, LOCALIZACAO"); }
+    // The entry time only as present: the children run on the real clock.
+    QString estoque() const {
+        return tabela(Tipo::Wms, "SELECT COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e IS NOT NULL, "
+                                 "Usuario FROM ESTOQUE ORDER BY COD_PROD, LOTE, LOCALIZACAO");
+    }
     QString filaErp() const { return tabela(Tipo::Erp, "SELECT CD_PED_WMS, DT_CAD FROM EST_WMS_SAI_PEND ORDER BY 1"); }
     QString saidasWms() const {
         return tabela(Tipo::Wms, "SELECT 'L', PEDIDO, COD_PROD, QUANTIDADE FROM SAIDA_LEG UNION ALL SELECT 'S', CDSAIDA, 0, 0 FROM TBSAIDA "
@@ -335,7 +339,7 @@ TEST_F(SegurancaTelas, ProcessoMortoEmCadaOperacaoDoLancamento) {
             const auto repetido = RodaFilho("lancamento", pasta(), 0, argumentos);
             EXPECT_EQ(repetido.codigo, 0) << onde;
         }
-        EXPECT_EQ(estoque(), depois) << onde << ", depois de repetir";
+        EXPECT_EQ(estoque().toStdString(), depois.toStdString()) << onde << ", depois de repetir";
     }
     EXPECT_EQ(mortes, limpo.operacoes);
     informa("processos_mortos", "lançamento", mortes);
