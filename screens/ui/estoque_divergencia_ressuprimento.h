@@ -14,15 +14,15 @@ public:
                                              "MSHFlexGridProd", false, false, false, false};
     explicit ESTOQUE_DIVERGENCIA_RESSUPRIMENTO(QWidget* pai = nullptr);
 
-    QLabel* LBL_INFO;
-    QComboBox* CboTipoPesq;
-    QLineEdit* TXT_RESSUPRIMENTO;
-    QLineEdit* TXT_NR_DOCUMENTO;
-    QLineEdit* Msk_DataInicial;
-    QLineEdit* Msk_DataFinal;
-    QPushButton* CmdRetransmitirPedidos;
-    GradeFlex* MSHFlexGridProd;
-    QLabel* LBL_INFO_RES;
+    QLabel* LBL_INFO = nullptr;
+    QComboBox* CboTipoPesq = nullptr;
+    QLineEdit* TXT_RESSUPRIMENTO = nullptr;
+    QLineEdit* TXT_NR_DOCUMENTO = nullptr;
+    QLineEdit* Msk_DataInicial = nullptr;
+    QLineEdit* Msk_DataFinal = nullptr;
+    QPushButton* CmdRetransmitirPedidos = nullptr;
+    GradeFlex* MSHFlexGridProd = nullptr;
+    QLabel* LBL_INFO_RES = nullptr;
 
     // The date boxes' text as the mask shows it ("  /  /    " when empty).
     static QString TextoMascara(const QLineEdit* caixa);

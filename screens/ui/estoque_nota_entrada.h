@@ -16,13 +16,13 @@ public:
     // Fills the stock grid with the WMS stock lines of the product.
     void PesquisaEstoque(const QString& CdProd);
 
-    QRadioButton* OptPedido;
-    QRadioButton* OptNotaFiscal;
-    QLineEdit* TXT_NR_DOCUMENTO;
-    QLineEdit* TXT_CD_PROD;
-    QLabel* LBL_DS_PROD;
-    GradeFlex* MSHFlexProdNotaFiscal;
-    GradeFlex* MSHFlexGridProd;
+    QRadioButton* OptPedido = nullptr;
+    QRadioButton* OptNotaFiscal = nullptr;
+    QLineEdit* TXT_NR_DOCUMENTO = nullptr;
+    QLineEdit* TXT_CD_PROD = nullptr;
+    QLabel* LBL_DS_PROD = nullptr;
+    GradeFlex* MSHFlexProdNotaFiscal = nullptr;
+    GradeFlex* MSHFlexGridProd = nullptr;
     // The WMS depot branch, read at the start of every search.
     qint32 FilialDeposito = 0;
 

@@ -61,6 +61,9 @@ protected:
     // Opens the screen modally, runs `acao` on it, closes it.
     static void abre(ESTOQUE_NOTA_ENTRADA& tela, const std::function<void(ESTOQUE_NOTA_ENTRADA&)>& acao) {
         quandoModal([&](QWidget* m) {
+            // Focus moves, and the lookups on leaving a box, need the window active.
+            m->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m, 5000));
             relogioErp();
             acao(static_cast<ESTOQUE_NOTA_ENTRADA&>(*m));
             m->close();
