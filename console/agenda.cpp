@@ -64,11 +64,8 @@ void TickAgendador() {
                           QStringLiteral("Integração de inventário habilitada por diferença detectada"));
 
         p.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
-        p.FilialDepositoWms = LeOutrosParametrosInteiro(QStringLiteral("Filial Integra Wms"));
+        p.FilialDepositoWms = LeFilialIntegraWms();
         if (p.FilialDepositoWms == 0) {
-            MsgInformacao(QStringLiteral("Filial de integração WMS não informado no arquivo vortelo.INI\r\n"
-                                         "Coloque no caminho: \r\n [Outros Prametros]\r\n"
-                                         "Filial Integra Wms={codigo da filial deposito}"));
             a.ocupado = false;
             return;
         }

@@ -168,6 +168,18 @@ CREATE TABLE EST_PROD_PRT_GVT_INATIVO (
     ENDERECO_INATIVO TEXT COLLATE NOCASE PRIMARY KEY
 );
 
+-- Lots of a product per branch with their fabrication and validity dates; the lot 'ND' stands for
+-- a product's stock without lot.
+CREATE TABLE EST_PROD_CPL_LOTE (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_PROD   INTEGER DEFAULT 0,
+    NR_LOTE   TEXT COLLATE NOCASE DEFAULT '',
+    DT_FABR   DATETIME,
+    DT_VALID  DATETIME,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_PROD, NR_LOTE)
+);
+
 -- Barcodes of a product; the inbound sending sends the greatest one. NAO_ENVIA_WMS 0 or null
 -- sends the barcode to the WMS.
 CREATE TABLE EST_PROD_CD_BARRA (
@@ -525,6 +537,8 @@ CREATE TABLE EST_WMS_SAI (
     DT_PED       DATETIME,
     CD_DEPO_ORIG INTEGER
 );
+-- The divergent orders screen searches orders by date.
+CREATE INDEX IX_EST_WMS_SAI_DT_PED ON EST_WMS_SAI (DT_PED);
 
 CREATE TABLE EST_WMS_SAI_IT (
     CD_PED_WMS INTEGER NOT NULL,

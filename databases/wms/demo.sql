@@ -129,8 +129,18 @@ INSERT INTO SaidaVolumeItem (CodPedido, NumeroVolume, NumeroItem, CodProduto, Lo
     ('0000198', 1, 1, 1001, 'L2512X', '2025-11-01 00:00:00', '2027-11-01 00:00:00', 10),
     ('0000198', 2, 1, 1002, NULL, NULL, NULL, 5),
     ('0000297', 1, 1, 1001, 'L2512X', NULL, NULL, 1);
--- Storage locations for the address export: the stock's, two kept with blanks around, and the
--- catch-all 99999999.
+-- Storage locations: the stock's, two kept with blanks around (for the address export), and the
+-- reserved 99999999, where the ERP posts stock.
 INSERT INTO ENDERECO (LOCALIZACAO, COD_TIPO) VALUES
     ('01010101', 1), ('01010102', 1), ('01020101', 1), ('02010101', 1), ('03010101', 2),
     (' 01010201 ', 1), ('04010101   ', 2), ('99999999', 9);
+
+-- Replenishments 1234 and 1235 as the WMS took them over (1234 short of one nut); 1236 never came.
+INSERT INTO SAIDA_LEG (PEDIDO, COD_PROD, QUANTIDADE, ROTA, NR_CLI, NM_CLI, CROSSDOCKING, DT_PEDIDO, EMBALAGEM, DT_INTEGRACAO) VALUES
+    (1234, 1001, 10, 5, 2, 'LOJA CENTRO', 0, '2026-01-09 00:00:00', 10, '2026-01-09 08:00:00'),
+    (1234, 1002, 4, 5, 2, 'LOJA CENTRO', 0, '2026-01-09 00:00:00', 10, '2026-01-09 08:00:00'),
+    (1235, 1003, 20, 6, 3, 'LOJA BAIRRO', 0, '2026-01-09 00:00:00', 5, '2026-01-09 08:00:00');
+INSERT INTO TBSAIDA (CDSAIDA, DTSAIDA, ROTA, NR_CLI, NM_CLI, CROSSDOCKING) VALUES
+    (1234, '2026-01-09 00:00:00', 5, 2, 'LOJA CENTRO', 0), (1235, '2026-01-09 00:00:00', 6, 3, 'LOJA BAIRRO', 0);
+INSERT INTO TBSAIDAPRODUTO (CDSAIDA, CDPRODUTO, QTSOLICITADA, EMBALAGEM) VALUES
+    (1234, 1001, 10, 10), (1234, 1002, 4, 10), (1235, 1003, 20, 5);

@@ -122,6 +122,8 @@ CREATE TABLE ENT_WMS (
     DT_CAD       DATETIME DEFAULT (datetime('now', 'localtime'))
 );
 CREATE INDEX IX_ENT_WMS_ITEM ON ENT_WMS (PEDIDO, COD_PROD, LOTE);
+-- The inbound check screen looks receipts up by invoice as well (Documento, six-digit text).
+CREATE INDEX IX_ENT_WMS_DOCUMENTO ON ENT_WMS (Documento);
 
 CREATE TABLE ENT_WMS_PEND (
     PEDIDO   INTEGER NOT NULL,
@@ -293,7 +295,8 @@ CREATE TABLE ESTOQUE_FILIAL (
 );
 
 -- Storage locations. One table for both spellings the programs use (ENDERECO, Endereco): SQLite
--- names ignore case, as the server's do. LOCALIZACAO as the WMS keeps it, blanks around included.
+-- names ignore case, as the server's do. LOCALIZACAO as the WMS keeps it, blanks around included;
+-- '99999999' is the reserved location the ERP posts stock to.
 CREATE TABLE ENDERECO (
     LOCALIZACAO TEXT COLLATE NOCASE,
     COD_TIPO    INTEGER

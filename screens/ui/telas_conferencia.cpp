@@ -1,9 +1,14 @@
 #include "screens/ui/telas_conferencia.h"
 #include "screens/ui/est_end_disp_cons.h"
 #include "platform/ui/lista_selecao.h"
+#include "platform/ui/grade_flex.h"
+#include "screens/ui/estoque_divergencia_ressuprimento.h"
+#include "screens/ui/estoque_nota_entrada.h"
 #include "shared/ui/registro_telas.h"
 #include <QPushButton>
 #include <QTabWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <utility>
 #include <vector>
 
@@ -12,6 +17,9 @@ void RegistraTelasConferencia() {
     //   {QStringLiteral("EST_ESTOQUE"), [](QWidget* pai) -> QDialog* { return new EST_ESTOQUE(pai); }},
     const std::vector<std::pair<QString, FabricaTela>> telas = {
         {QStringLiteral("EST_END_DISP_CONS"), [](QWidget* pai) -> QDialog* { return new EST_END_DISP_CONS(pai); }},
+        {QStringLiteral("ESTOQUE_NOTA_ENTRADA"), [](QWidget* pai) -> QDialog* { return new ESTOQUE_NOTA_ENTRADA(pai); }},
+        {QStringLiteral("ESTOQUE_DIVERGENCIA_RESSUPRIMENTO"),
+         [](QWidget* pai) -> QDialog* { return new ESTOQUE_DIVERGENCIA_RESSUPRIMENTO(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
 
@@ -22,5 +30,24 @@ void RegistraTelasConferencia() {
         for (int i = 0; i < t->LST_FILIAL->ListCount(); ++i) t->LST_FILIAL->setSelected(i, t->LST_FILIAL->ItemData(i) == 1);
         t->SSTab1->setCurrentIndex(1);
         t->CmdPesquisar->click();
+    });
+    // Order 90 with its first product's stock; the replenishments of 9 January.
+    RegistraDemonstracao(QStringLiteral("ESTOQUE_NOTA_ENTRADA"), [](QDialog* d) {
+        auto* t = qobject_cast<ESTOQUE_NOTA_ENTRADA*>(d);
+        if (!t) return;
+        t->TXT_NR_DOCUMENTO->setText(QStringLiteral("90"));
+        t->Pesquisar();
+        if (t->grade->Rows() < 2) return;
+        t->grade->setRow(1);
+        emit t->grade->DblClick();
+    });
+    RegistraDemonstracao(QStringLiteral("ESTOQUE_DIVERGENCIA_RESSUPRIMENTO"), [](QDialog* d) {
+        auto* t = qobject_cast<ESTOQUE_DIVERGENCIA_RESSUPRIMENTO*>(d);
+        if (!t) return;
+        t->CboTipoPesq->setCurrentIndex(1);
+        emit t->CboTipoPesq->activated(1);
+        t->Msk_DataInicial->setText(QStringLiteral("09/01/2026"));
+        t->Msk_DataFinal->setText(QStringLiteral("09/01/2026"));
+        t->Pesquisar();
     });
 }
