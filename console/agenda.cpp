@@ -66,9 +66,7 @@ void TickAgendador() {
         p.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
         p.FilialDepositoWms = LeOutrosParametrosInteiro(QStringLiteral("Filial Integra Wms"));
         if (p.FilialDepositoWms == 0) {
-            MsgInformacao(QStringLiteral("Filial de integração WMS não informado no arquivo vortelo.INI\r\n"
-                                         "Coloque no caminho: \r\n [Outros Prametros]\r\n"
-                                         "Filial Integra Wms={codigo da filial deposito}"));
+            MsgFilialIntegraWmsNaoInformada();
             a.ocupado = false;
             return;
         }

@@ -1,5 +1,6 @@
 #include "screens/ui/telas_conferencia.h"
 #include "screens/ui/est_end_disp_cons.h"
+#include "screens/ui/estoque_ressuprimento_integrado.h"
 #include "platform/ui/lista_selecao.h"
 #include "shared/ui/registro_telas.h"
 #include <QPushButton>
@@ -12,6 +13,8 @@ void RegistraTelasConferencia() {
     //   {QStringLiteral("EST_ESTOQUE"), [](QWidget* pai) -> QDialog* { return new EST_ESTOQUE(pai); }},
     const std::vector<std::pair<QString, FabricaTela>> telas = {
         {QStringLiteral("EST_END_DISP_CONS"), [](QWidget* pai) -> QDialog* { return new EST_END_DISP_CONS(pai); }},
+        {QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"),
+         [](QWidget* pai) -> QDialog* { return new ESTOQUE_RESSUPRIMENTO_INTEGRADO(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
 
@@ -22,5 +25,9 @@ void RegistraTelasConferencia() {
         for (int i = 0; i < t->LST_FILIAL->ListCount(); ++i) t->LST_FILIAL->setSelected(i, t->LST_FILIAL->ItemData(i) == 1);
         t->SSTab1->setCurrentIndex(1);
         t->CmdPesquisar->click();
+    });
+    // The demo order searched, its first volume's history shown.
+    RegistraDemonstracao(QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"), [](QDialog* d) {
+        if (auto* t = qobject_cast<ESTOQUE_RESSUPRIMENTO_INTEGRADO*>(d)) t->demonstra(QStringLiteral("205"));
     });
 }
