@@ -107,8 +107,10 @@ INSERT INTO EstoqueIntegracao (CODPRODUTO, DT_CAD, MOTIVO) VALUES
     (1001, '2026-01-08 09:10:00', 1);
 
 -- Locations of the ERP products (the address check): 1001 and 1004 as the ERP's digits, 1002 with
--- dots, 1005 elsewhere, 1003 not held.
-INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO) VALUES (1001, '0101'), (1002, '01.02'), (1004, '0301'), (1005, '0399');
+-- dots, 1005 elsewhere, 1003 not held; and the descriptions the replenishment check shows.
+INSERT INTO PRODUTO (COD_PROD, LOCALIZACAO, DESCRICAO) VALUES
+    (1001, '0101', 'PARAFUSO SEXTAVADO 8MM CAIXA COM 100'), (1002, '01.02', 'PORCA SEXTAVADA 8MM CAIXA COM 100'),
+    (1003, NULL, 'ARRUELA LISA 8MM CAIXA COM 200'), (1004, '0301', 'TINTA ACRILICA BRANCA 18L'), (1005, '0399', NULL);
 
 -- Stock the code chooser shows for the two products that share a PLU and a barcode.
 INSERT INTO ESTOQUE_FILIAL (CD_EMP, CD_PROD, CD_FILIAL, QT_EST_FIL, QT_PEND_SAI) VALUES
@@ -134,3 +136,20 @@ INSERT INTO SaidaVolumeItem (CodPedido, NumeroVolume, NumeroItem, CodProduto, Lo
 INSERT INTO ENDERECO (LOCALIZACAO, COD_TIPO) VALUES
     ('01010101', 1), ('01010102', 1), ('01020101', 1), ('02010101', 1), ('03010101', 2),
     (' 01010201 ', 1), ('04010101   ', 2), ('99999999', 9);
+
+-- Replenishment 205, separated into two volumes (see the ERP's transfer 312), and 206, whose
+-- separation has begun.
+INSERT INTO SAIDA_WMS (PEDIDO, COD_PROD, LOTE, QUANTIDADE_E, VOLUME, DTFAB, DTVENCTO, USUARIO) VALUES
+    ('0000205', 1001, 'L2512X', 12, 1, '2025-11-01 00:00:00', '2027-11-01 00:00:00', 12),
+    ('0000205', 1002, 'PS-0925', 8, 2, NULL, '2027-09-30 00:00:00', 12),
+    ('0000205', 1003, 'AR-1102', 4, 2, NULL, '2028-02-29 00:00:00', 12),
+    ('0000205', 1004, 'TB-4471', 0, 1, NULL, '2027-06-30 00:00:00', 12);
+INSERT INTO Volume (CodPedido, NumeroVolume, Status) VALUES ('0000205', 1, 6), ('0000205', 2, 5);
+INSERT INTO VOLUMEHISTORICO (CODPEDIDO, NUMEROVOLUME, STATUS, DATAHORA, USUARIO) VALUES
+    ('0000205', 1, 1, '2026-01-09 08:02:10', 'MARIA'), ('0000205', 1, 2, '2026-01-09 08:05:44', 'MARIA'),
+    ('0000205', 1, 3, '2026-01-09 08:31:02', 'MARIA'), ('0000205', 1, 4, '2026-01-09 08:40:15', 'JOAO'),
+    ('0000205', 1, 5, '2026-01-09 08:52:37', 'JOAO'), ('0000205', 1, 6, '2026-01-09 09:01:09', 'JOAO'),
+    ('0000205', 2, 1, '2026-01-09 08:02:12', 'MARIA'), ('0000205', 2, 2, '2026-01-09 08:33:50', 'MARIA'),
+    ('0000205', 2, 3, '2026-01-09 08:48:21', 'MARIA'), ('0000205', 2, 5, '2026-01-09 09:10:03', 'JOAO');
+INSERT INTO SEPARACAO (PEDIDO, COD_PROD, LOTE, QUANTIDADE_E) VALUES
+    ('0000206', 1001, 'L2512X', 6), ('0000206', 1004, NULL, 1);
