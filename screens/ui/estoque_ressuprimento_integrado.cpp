@@ -99,13 +99,17 @@ ESTOQUE_RESSUPRIMENTO_INTEGRADO::ESTOQUE_RESSUPRIMENTO_INTEGRADO(QWidget* pai) :
         "   |>Codigo   |< Descricao                                                           |^Lote              |^ Vencimento    "
         "|> Qtde conferida|Qtde res. conf"));
 
-    Label1[2] = kit::rotulo(Frame1, "Label1_2", QStringLiteral("Total conferido:"), {8400, 6570, 2400, 285});
+    // The totals stand under the two quantity columns, wherever the font puts them.
+    int fimColuna5 = 120;
+    for (int c = 0; c <= 5; ++c) fimColuna5 += MSHFlexGridProd->ColWidth(c);
+    const int fimColuna6 = fimColuna5 + MSHFlexGridProd->ColWidth(6);
+    Label1[2] = kit::rotulo(Frame1, "Label1_2", QStringLiteral("Total conferido:"), {fimColuna5 - 4200, 6570, 2400, 285});
     Label1[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LBL_QT_TOT = kit::rotulo(Frame1, "LBL_QT_TOT", {}, {10920, 6570, 1800, 285});
+    LBL_QT_TOT = kit::rotulo(Frame1, "LBL_QT_TOT", {}, {fimColuna5 - 1800, 6570, 1740, 285});
     LBL_QT_TOT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LBL_QT_TOT->setToolTip(QStringLiteral("Qtde produtos WMS Zelvo"));
     kit::negrito(LBL_QT_TOT);
-    LBL_QT_RES = kit::rotulo(Frame1, "LBL_QT_RES", {}, {12840, 6570, 1800, 285});
+    LBL_QT_RES = kit::rotulo(Frame1, "LBL_QT_RES", {}, {fimColuna6 - 1800, 6570, 1740, 285});
     LBL_QT_RES->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LBL_QT_RES->setToolTip(QStringLiteral("Qtde produto integrado no ambrel (Quantidade atendida)"));
     kit::negrito(LBL_QT_RES);
