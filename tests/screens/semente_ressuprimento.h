@@ -43,9 +43,10 @@ inline const QString Wms = QStringLiteral(
     // Old enough for the capture to take the order once it is queued again.
     "INSERT INTO SaidaPendenteAuditoria (CodPedido, DATAHORA) VALUES ('000123', datetime('now', 'localtime', '-10 minutes'));");
 
-// The touched tables, times left out (they are the server's at the action).
+// The touched tables, times left out (they are the server's at the action) but for whether a
+// queue row is the seeded one.
 inline const QString FotoErp = QStringLiteral(
-    "SELECT 'pend', CD_PED_WMS, NULL, NULL, NULL, NULL FROM EST_WMS_SAI_RET_PEND UNION ALL "
+    "SELECT 'pend', CD_PED_WMS, DT_CONSD = '2026-01-01 00:00:00', NULL, NULL, NULL FROM EST_WMS_SAI_RET_PEND UNION ALL "
     "SELECT 'ret', CD_PED_WMS, CD_IT, CD_PROD, LOTE, QT_PROD FROM EST_WMS_SAI_RET UNION ALL "
     "SELECT 'fase', CD_EMP, CD_CTR_FASES, CD_FILIAL, CD_CTR, CD_CONTROLE FROM EST_PROD_TRANSF_CONF_FASES UNION ALL "
     "SELECT 'itfase', CD_EMP, CD_CTR_FASES, CD_CONTROLE, CD_PROD, QT_CONF FROM EST_PROD_TRANSF_CONF_FASES_ITENS UNION ALL "
