@@ -226,11 +226,10 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::pesquisa() {
     encerraFase();
 }
 
+// Set on the cell itself: making each new row current would scroll the grid to it at every row.
 void ESTOQUE_RESSUPRIMENTO_INTEGRADO::centraMarca(int linha) {
-    MSHFlexGridProd->setRow(linha);
-    MSHFlexGridProd->setCol(0);
-    MSHFlexGridProd->setCellPictureAlignment(GradeFlex::CentroCentro);
-    MSHFlexGridProd->setCellAlignment(GradeFlex::CentroCentro);
+    MSHFlexGridProd->setCellPictureAlignment(linha, 0, GradeFlex::CentroCentro);
+    MSHFlexGridProd->setCellAlignment(linha, 0, GradeFlex::CentroCentro);
 }
 
 void ESTOQUE_RESSUPRIMENTO_INTEGRADO::listaItensSeparados(db::Recordset& rs, qint32 status, bool semAcoes) {
