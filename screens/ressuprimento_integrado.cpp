@@ -57,7 +57,7 @@ bool mesmoPedido(const PedidoPesquisado& p, const QString& TextoCaixa) {
 
 qint32 StatusCampo(const QVariant& Valor) {
     const double v = std::nearbyint(ValorCampo(Valor));
-    return v >= 0 && v <= std::numeric_limits<qint32>::max() ? qint32(v) : -1;
+    return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max() ? qint32(v) : -1;
 }
 
 qint32 NumeroPedido(const QString& Texto) {

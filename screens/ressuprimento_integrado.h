@@ -35,7 +35,7 @@ ConsultaSql ConsultaAtendidoItem(qint32 Filial, qint32 NrTransf, qint64 Produto)
 ConsultaSql ConsultaStatusRessuprimento(qint32 Pedido, qint32 Filial, qint32 NrTransf);
 ConsultaSql ConsultaFasesConferencia(qint32 Filial, qint32 NrTransf);
 
-// A status read from the database; -1 for a value that is no status at all (negative, too large).
+// A status read from the database, rounded; -1 beyond 32 bits (no status either way).
 qint32 StatusCampo(const QVariant& Valor);
 // "0 - Não Faturado" ... "6 - Saldo pendente"; "" for any other value.
 QString DescricaoStatusTransf(unsigned char Status);

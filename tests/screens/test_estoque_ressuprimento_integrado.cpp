@@ -464,6 +464,8 @@ TEST_F(RessuprimentoIntegrado, ForcarNaoUmaVezEDuas) {
     QStringList itensAntes, itensDepois;
     abre("123", [&](Tela& t) {
         itensAntes = itens(t);
+        // The ERP server's clock, apart from the workstation's.
+        G().ConexaoERP().defineRelogio([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
         ui.respostasPergunta = {7};
         gravador.limpa();
         clica(&t, "CmdForcarIntegracao");
@@ -496,11 +498,9 @@ TEST_F(RessuprimentoIntegrado, ForcarNaoUmaVezEDuas) {
     EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_SAI_RET_PEND", "CD_PED_WMS = 123"), 1);
     EXPECT_EQ(contaLinhas(Tipo::Wms, "SAIDA_WMS_PEND", "PEDIDO = 777"), 1);
     EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_SAI_RET_PEND", "CD_PED_WMS = 777"), 1);
-    // The server's time, not the workstation's.
-    EXPECT_EQ(valorSql(Tipo::Erp, "SELECT COUNT(*) FROM EST_WMS_SAI_RET_PEND WHERE CD_PED_WMS = 123 AND "
-                                  "abs(strftime('%s', DT_CONSD) - strftime('%s', 'now', 'localtime')) < 60").toInt(), 1);
-    EXPECT_EQ(valorSql(Tipo::Wms, "SELECT COUNT(*) FROM SAIDA_WMS_PEND WHERE PEDIDO = 123 AND "
-                                  "abs(strftime('%s', DT_CAD) - strftime('%s', 'now', 'localtime')) < 60").toInt(), 1);
+    // The ERP server's time on both sides.
+    EXPECT_EQ(valorSql(Tipo::Erp, "SELECT DT_CONSD FROM EST_WMS_SAI_RET_PEND WHERE CD_PED_WMS = 123").toString(), "2026-03-04 05:06:07");
+    EXPECT_EQ(valorSql(Tipo::Wms, "SELECT DT_CAD FROM SAIDA_WMS_PEND WHERE PEDIDO = 123").toString(), "2026-03-04 05:06:07");
 }
 
 TEST_F(RessuprimentoIntegrado, ForcarComInsercaoRecusadaDeixaAsDuasFilas) {
