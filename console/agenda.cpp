@@ -64,9 +64,8 @@ void TickAgendador() {
                           QStringLiteral("Integração de inventário habilitada por diferença detectada"));
 
         p.DepositoMonitorado = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
-        p.FilialDepositoWms = LeOutrosParametrosInteiro(QStringLiteral("Filial Integra Wms"));
+        p.FilialDepositoWms = LeFilialIntegraWms();
         if (p.FilialDepositoWms == 0) {
-            MsgFilialIntegraWmsNaoInformada();
             a.ocupado = false;
             return;
         }

@@ -28,6 +28,15 @@ qint32 LeOutrosParametrosInteiro(const QString& Chave, const QString& Arquivo) {
     return qint32(r);
 }
 
+qint32 LeFilialIntegraWms() {
+    const qint32 filial = LeOutrosParametrosInteiro(QStringLiteral("Filial Integra Wms"));
+    if (filial == 0)
+        MsgInformacao(QStringLiteral("Filial de integração WMS não informado no arquivo vortelo.INI\r\n"
+                                     "Coloque no caminho: \r\n [Outros Prametros]\r\n"
+                                     "Filial Integra Wms={codigo da filial deposito}"));
+    return filial;
+}
+
 QString MontaStringConexao(const QString& NomeBanco, const QString& Usuario, const QString& Senha,
                            const QString& Servidor) {
     // Quoted by the provider's rule: a ';' in a password must neither cut it nor add a key.

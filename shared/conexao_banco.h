@@ -19,6 +19,9 @@ inline const QString SecaoOutrosParametros = QStringLiteral("Outros Parametros")
 QString LeOutrosParametros(const QString& Chave, const QString& Arquivo = {});
 // The key's numeric value rounded; a value beyond 32 bits reads as 0, "not given".
 qint32 LeOutrosParametrosInteiro(const QString& Chave, const QString& Arquivo = {});
+// The WMS depot branch ("Filial Integra Wms"); when it is not given, the message that tells where to
+// put it (the scheduler and the check screens show the same one) and 0.
+qint32 LeFilialIntegraWms();
 
 // The connection string for the given keys, exactly as the provider expects it, each value
 // quoted when it has to be (db::citaValorConexao).

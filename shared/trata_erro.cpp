@@ -70,12 +70,6 @@ void MsgInformacao(const QString& Texto) {
     interacao().mensagem(IconeMensagem::Informacao, QStringLiteral("Informação"), Texto);
 }
 
-void MsgFilialIntegraWmsNaoInformada() {
-    MsgInformacao(QStringLiteral("Filial de integração WMS não informado no arquivo vortelo.INI\r\n"
-                                 "Coloque no caminho: \r\n [Outros Prametros]\r\n"
-                                 "Filial Integra Wms={codigo da filial deposito}"));
-}
-
 QString TituloPergunta() {
     return QStringLiteral("Pergunta %1.%2.%3")
         .arg(VORTELO_VERSAO_MAIOR, 2, 10, QLatin1Char('0'))

@@ -15,8 +15,6 @@ void MsgInconsistencia(const QString& Texto);
 void MsgAdvertencia(const QString& Texto);
 void MsgTransacaoNaoEfetuada();
 void MsgInformacao(const QString& Texto);
-// "Filial Integra Wms" missing or 0: where to put it (the run and the replenishment screen stop on it).
-void MsgFilialIntegraWmsNaoInformada();
 // 6 (Yes) or 7 (No).
 int PerguntaSimNao(const QString& Texto, int PadraoNao);
 QString TituloPergunta();

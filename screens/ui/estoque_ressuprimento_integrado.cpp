@@ -156,11 +156,8 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::pesquisa() {
     CmdForcarIntegracao->setEnabled(false);
     LBL_INFO->clear();
     const qint32 deposito = LeOutrosParametrosInteiro(QStringLiteral("CdDeposMonitorar"));
-    const qint32 filialWms = LeOutrosParametrosInteiro(QStringLiteral("Filial Integra Wms"));
-    if (filialWms == 0) {
-        MsgFilialIntegraWmsNaoInformada();
-        return;
-    }
+    const qint32 filialWms = LeFilialIntegraWms();
+    if (filialWms == 0) return;
     CMD_COPIAR->setEnabled(false);
     CedeVez();
     LimpaGrid(*MSHFlexGridProd);

@@ -375,7 +375,7 @@ TEST_F(RessuprimentoIntegrado, PedidoEmSeparacaoDesconhecidoNaFilaERecusado) {
         }
         EXPECT_EQ(info.toStdString(), c.info);
         EXPECT_EQ(lista, c.itens);
-        EXPECT_EQ(volumes.isEmpty() ? QStringList() : volumes, c.volumes.isEmpty() ? QStringList({"|"}) : c.volumes);
+        EXPECT_EQ(volumes, c.volumes.isEmpty() ? QStringList({"|"}) : c.volumes) << "the empty row when none";
         EXPECT_EQ(copiar, c.copiar);
     }
 }
