@@ -174,7 +174,7 @@ TEST_P(SegurancaRessuprimento, FalhaEmCadaOperacao) {
             completas += e == "depois";
             EXPECT_FALSE(G().ConexaoERP().emTransacao()) << onde;
             EXPECT_FALSE(G().ConexaoWMS().emTransacao()) << onde;
-            // The refused write reported as the Part says; a failed check ends with its dialog only.
+            // Half done (the WMS committed, the ERP not) is no success: the operator is told so.
             if (e == "meio") {
                 EXPECT_EQ(ui.ultimo(InteracaoRoteirizada::Pedido::Mensagem)->texto, "Transação não efetuada!") << onde;
             }
