@@ -73,8 +73,8 @@ while IFS= read -r nome; do
   [ -n "$nome" ] || continue
   case "$nome" in
     EST_END_DISP_CONS) foto="$demo/tela_enderecos.png" ;;
-    # The inbound order and divergent orders screens, searched, under their own names.
-    ESTOQUE_NOTA_ENTRADA | ESTOQUE_DIVERGENCIA_RESSUPRIMENTO) foto="$demo/${nome,,}.png" ;;
+    # The inbound order, divergent orders and checkout screens, searched, under their own names.
+    ESTOQUE_NOTA_ENTRADA | ESTOQUE_DIVERGENCIA_RESSUPRIMENTO | ESTOQUE_RESSUPRIMENTO_INTEGRADO) foto="$demo/${nome,,}.png" ;;
     *) foto="$demo/tela_$nome.png" ;;
   esac
   telas+=(--tela "$nome=$foto")

@@ -632,6 +632,62 @@ CREATE TABLE EST_WMS_SAI_VOLUME_IT (
     PRIMARY KEY (CD_PED_WMS, NR_VOLUME, CD_IT)
 );
 
+-- A transfer's items: what was requested (QT_SOL) and what the depot attends (QT_AT, set by the
+-- conference; undoing the conference puts it back to the request).
+CREATE TABLE EST_PROD_TRANSF_IT (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_CTR    INTEGER DEFAULT 0,
+    CD_PROD   INTEGER DEFAULT 0,
+    QT_SOL    NUMERIC DEFAULT 0,
+    QT_AT     NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR, CD_PROD)
+);
+
+-- The lots the conference attended each item with.
+CREATE TABLE EST_PROD_TRANSF_IT_LOTE (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    CD_CTR    INTEGER DEFAULT 0,
+    CD_PROD   INTEGER DEFAULT 0,
+    LOTE      TEXT COLLATE NOCASE DEFAULT '',
+    QT_LOTE   NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, CD_CTR, CD_PROD, LOTE)
+);
+
+-- Conference of a transfer, written outside this system: its phases (CD_CTR_FASES numbers the
+-- phases of a company, so a phase belongs to one transfer; CD_CONTROLE is the conference control,
+-- which several transfers may share), the items conferred in each phase and the conference record.
+-- The phase items and records are found by phase and control.
+CREATE TABLE EST_PROD_TRANSF_CONF_FASES (
+    CD_EMP       INTEGER NOT NULL,
+    CD_CTR_FASES INTEGER DEFAULT 0,
+    CD_FILIAL    INTEGER DEFAULT 0,
+    CD_CTR       INTEGER DEFAULT 0,
+    CD_CONTROLE  INTEGER DEFAULT 0,
+    DT_FASE      DATETIME,
+    PRIMARY KEY (CD_EMP, CD_CTR_FASES)
+);
+CREATE INDEX IX_EST_PROD_TRANSF_CONF_FASES_CTR ON EST_PROD_TRANSF_CONF_FASES (CD_EMP, CD_FILIAL, CD_CTR);
+
+CREATE TABLE EST_PROD_TRANSF_CONF_FASES_ITENS (
+    CD_EMP       INTEGER NOT NULL,
+    CD_CTR_FASES INTEGER DEFAULT 0,
+    CD_CONTROLE  INTEGER DEFAULT 0,
+    CD_PROD      INTEGER DEFAULT 0,
+    QT_CONF      NUMERIC DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_CTR_FASES, CD_CONTROLE, CD_PROD)
+);
+
+CREATE TABLE EST_PROD_TRANSF_CONF (
+    CD_EMP       INTEGER NOT NULL,
+    CD_CTR_FASES INTEGER DEFAULT 0,
+    CD_CONTROLE  INTEGER DEFAULT 0,
+    CD_USU       INTEGER,
+    DT_CONF      DATETIME,
+    PRIMARY KEY (CD_EMP, CD_CTR_FASES, CD_CONTROLE)
+);
+
 -- Planner statistics ------------------------------------------------------------------------
 -- A new file has none, and the planner would then drive the sending and capture queries from
 -- the whole order history (read in index order, to spare a sort) instead of from the short
@@ -663,4 +719,10 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('EST_PROD_TRANSF_EST_WMS_SAI', 'sqlite_autoindex_EST_PROD_TRANSF_EST_WMS_SAI_1', '200000 100000 10000 1'),
     ('EST_PROD_TRANSF_EST_WMS_SAI', 'IX_EST_PROD_TRANSF_EST_WMS_SAI_PED', '200000 2'),
     ('EST_WMS_SAI_VOLUME', 'sqlite_autoindex_EST_WMS_SAI_VOLUME_1', '100000 3 1'),
-    ('EST_WMS_SAI_VOLUME_IT', 'sqlite_autoindex_EST_WMS_SAI_VOLUME_IT_1', '500000 10 3 1');
+    ('EST_WMS_SAI_VOLUME_IT', 'sqlite_autoindex_EST_WMS_SAI_VOLUME_IT_1', '500000 10 3 1'),
+    ('EST_PROD_TRANSF_IT', 'sqlite_autoindex_EST_PROD_TRANSF_IT_1', '2000000 100000 10000 10 1'),
+    ('EST_PROD_TRANSF_IT_LOTE', 'sqlite_autoindex_EST_PROD_TRANSF_IT_LOTE_1', '2000000 100000 10000 10 1 1'),
+    ('EST_PROD_TRANSF_CONF_FASES', 'sqlite_autoindex_EST_PROD_TRANSF_CONF_FASES_1', '400000 400000 1'),
+    ('EST_PROD_TRANSF_CONF_FASES', 'IX_EST_PROD_TRANSF_CONF_FASES_CTR', '400000 200000 20000 2'),
+    ('EST_PROD_TRANSF_CONF_FASES_ITENS', 'sqlite_autoindex_EST_PROD_TRANSF_CONF_FASES_ITENS_1', '4000000 4000000 10 10 1'),
+    ('EST_PROD_TRANSF_CONF', 'sqlite_autoindex_EST_PROD_TRANSF_CONF_1', '400000 400000 1 1');

@@ -44,7 +44,8 @@ CREATE INDEX IX_TBPRODUTOEAN_CDPRODUTO ON TBPRODUTOEAN (CDPRODUTO);
 -- without dots; empty or null when the product has none yet).
 CREATE TABLE PRODUTO (
     COD_PROD    INTEGER PRIMARY KEY,
-    LOCALIZACAO TEXT
+    LOCALIZACAO TEXT,
+    DESCRICAO   TEXT
 );
 
 -- Inbound ---------------------------------------------------------------------------------
@@ -244,6 +245,35 @@ CREATE TABLE SaidaPendenteAuditoria (
 );
 CREATE INDEX IX_SaidaPendenteAuditoria_CodPedido ON SaidaPendenteAuditoria (CodPedido, DATAHORA);
 
+-- Lines of an outbound order still being separated (nothing in SAIDA_WMS yet). PEDIDO numeric like
+-- SAIDA_WMS's.
+CREATE TABLE SEPARACAO (
+    PEDIDO       NUMERIC NOT NULL,
+    COD_PROD     INTEGER DEFAULT 0,
+    LOTE         TEXT COLLATE NOCASE,
+    QUANTIDADE_E NUMERIC DEFAULT 0
+);
+CREATE INDEX IX_SEPARACAO_PEDIDO ON SEPARACAO (PEDIDO);
+
+-- The volumes an outbound order is packed into (Status 0 viewed to 7 cancelled) and each volume's
+-- history of statuses. The order columns are numeric, so the padded text and the order as typed
+-- both find them.
+CREATE TABLE Volume (
+    CodPedido    NUMERIC NOT NULL,
+    NumeroVolume INTEGER DEFAULT 0,
+    Status       INTEGER DEFAULT 0,
+    PRIMARY KEY (CodPedido, NumeroVolume)
+);
+
+CREATE TABLE VOLUMEHISTORICO (
+    CODPEDIDO    NUMERIC NOT NULL,
+    NUMEROVOLUME INTEGER DEFAULT 0,
+    STATUS       INTEGER DEFAULT 0,
+    DATAHORA     DATETIME DEFAULT (datetime('now', 'localtime')),
+    USUARIO      TEXT
+);
+CREATE INDEX IX_VOLUMEHISTORICO_VOLUME ON VOLUMEHISTORICO (CODPEDIDO, NUMEROVOLUME);
+
 -- Stock -------------------------------------------------------------------------------------
 
 -- Stock by product, lot and location. COD_PROD is text: the product code without leading zeros.
@@ -323,4 +353,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
     ('SaidaVolume', 'sqlite_autoindex_SaidaVolume_1', '100000 3 1'),
     ('SaidaVolumeItem', 'sqlite_autoindex_SaidaVolumeItem_1', '500000 10 3 1'),
     ('PEDIDOE', NULL, '50000'),
-    ('TBPRODUTO', NULL, '20000');
+    ('TBPRODUTO', NULL, '20000'),
+    ('SEPARACAO', 'IX_SEPARACAO_PEDIDO', '100000 10'),
+    ('Volume', 'sqlite_autoindex_Volume_1', '200000 3 1'),
+    ('VOLUMEHISTORICO', 'IX_VOLUMEHISTORICO_VOLUME', '1000000 15 5');

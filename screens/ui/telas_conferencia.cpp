@@ -1,5 +1,6 @@
 #include "screens/ui/telas_conferencia.h"
 #include "screens/ui/est_end_disp_cons.h"
+#include "screens/ui/estoque_ressuprimento_integrado.h"
 #include "platform/ui/lista_selecao.h"
 #include "platform/ui/grade_flex.h"
 #include "screens/ui/estoque_divergencia_ressuprimento.h"
@@ -20,6 +21,8 @@ void RegistraTelasConferencia() {
         {QStringLiteral("ESTOQUE_NOTA_ENTRADA"), [](QWidget* pai) -> QDialog* { return new ESTOQUE_NOTA_ENTRADA(pai); }},
         {QStringLiteral("ESTOQUE_DIVERGENCIA_RESSUPRIMENTO"),
          [](QWidget* pai) -> QDialog* { return new ESTOQUE_DIVERGENCIA_RESSUPRIMENTO(pai); }},
+        {QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"),
+         [](QWidget* pai) -> QDialog* { return new ESTOQUE_RESSUPRIMENTO_INTEGRADO(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
 
@@ -49,5 +52,9 @@ void RegistraTelasConferencia() {
         t->Msk_DataInicial->setText(QStringLiteral("09/01/2026"));
         t->Msk_DataFinal->setText(QStringLiteral("09/01/2026"));
         t->Pesquisar();
+    });
+    // The demo order searched, its first volume's history shown.
+    RegistraDemonstracao(QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"), [](QDialog* d) {
+        if (auto* t = qobject_cast<ESTOQUE_RESSUPRIMENTO_INTEGRADO*>(d)) t->demonstra(QStringLiteral("205"));
     });
 }

@@ -616,4 +616,26 @@ TEST_F(JanelaComTelas, NomeNaoRegistradoNaoAbreNada) {
     EXPECT_TRUE(j.TIMER_VERIF->isActive());
 }
 
+TEST_F(JanelaComTelas, ReconferirAbreARessuprimentoCarregada) {
+    JanelaTeste& j = carregada();
+    j.telasReais = true;
+    j.show();
+    RegistraTelasConferencia();
+    QString nome;
+    bool frame1 = true, refazer = true;
+    quandoModal([&](QWidget* m) {
+        nome = m->objectName();
+        frame1 = j.Frame1->isEnabled();
+        auto* b = m->findChild<QPushButton*>(QStringLiteral("CmdRefazerIntegracao"));
+        refazer = !b || b->isEnabled();
+        m->close();
+    });
+    j.CmdReconferir->click();
+    EXPECT_EQ(nome, "ESTOQUE_RESSUPRIMENTO_INTEGRADO");
+    EXPECT_FALSE(frame1);
+    EXPECT_FALSE(refazer) << "loaded: the undo starts disabled";
+    EXPECT_TRUE(j.Frame1->isEnabled());
+    RegistraTela(QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"), {});
+}
+
 }  // namespace
