@@ -111,8 +111,6 @@ std::optional<PedidoDivergente> ComparacaoPedidos::divergencia(const db::Records
     return d;
 }
 
-QString TextoQuantidade(double valor) { return NumeroSql(double(naPrecisao(valor)) / 10000.0); }
-
 bool ExcluiSaidaLeg(qint32 pedido) { return excluiSeHouver(QStringLiteral("SAIDA_LEG"), QStringLiteral("PEDIDO"), pedido, false); }
 
 bool ExcluiTbSaida(qint32 pedido) { return excluiSeHouver(QStringLiteral("TBSAIDA"), QStringLiteral("cdSaida"), pedido, true); }

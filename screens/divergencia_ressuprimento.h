@@ -49,9 +49,6 @@ private:
     mutable int colFilial_ = -1, colCtr_ = -1, colPedido_ = -1, colItens_ = -1, colProdutos_ = -1;
 };
 
-// A quantity shown in the grid, as the database value reads.
-QString TextoQuantidade(double valor);
-
 // The four per-order routines (inside the caller's transactions); each false on failure, a failed
 // lookup included.
 bool ExcluiSaidaLeg(qint32 pedido);

@@ -197,8 +197,6 @@ bool BuscaQtdeIntegrada(qint32 Pedido, qint64 CdProd, const QString& Lote, qint3
 
 bool MarcaItem::naoIntegrado() const { return figura == 103; }
 
-QString TextoQuantidade(double Valor) { return NumeroSql(Valor); }
-
 MarcaItem MarcaDoItem(qint32 Pedido, qint64 CdProd, const QVariant& Lote, qint32 Filial, qint32 NrTransf,
                       const QVariant& QtSeparada) {
     MarcaItem m;

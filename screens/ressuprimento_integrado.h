@@ -60,9 +60,6 @@ struct MarcaItem {
 MarcaItem MarcaDoItem(qint32 Pedido, qint64 CdProd, const QVariant& Lote, qint32 Filial, qint32 NrTransf,
                       const QVariant& QtSeparada);
 
-// A quantity as the screen shows it: a point before the decimals, none when whole.
-QString TextoQuantidade(double Valor);
-
 // The undo of the transfer's conference, inside the caller's ERP transaction; False at the first
 // statement that fails, or as soon as the transaction is gone (a lost link took it).
 bool RefazIntegracaoRessuprimento(qint32 Pedido, qint32 Filial, qint32 NrTransf);

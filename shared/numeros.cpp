@@ -61,6 +61,8 @@ QString NumeroSql(double valor) {
     return t;
 }
 
+QString TextoQuantidade(double valor) { return NumeroSql(double(std::llround(valor * 10000.0)) / 10000.0); }
+
 double ValorCampo(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::LongLong:

@@ -9,6 +9,9 @@ double ValorNumerico(const QString& texto);
 bool EhNumerico(const QString& texto);
 // A number written for SQL: a point as separator, no thousands separator, whatever the locale.
 QString NumeroSql(double valor);
+// A quantity as the screens show it: four decimal places at most (the quantities' precision), a point
+// before them, none when whole.
+QString TextoQuantidade(double valor);
 // The numeric value of a database value: whole and real values go straight, without the trip through
 // text (which gives the same value); anything else is read as text.
 double ValorCampo(const QVariant& valor);
