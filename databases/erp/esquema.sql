@@ -229,6 +229,8 @@ CREATE TABLE EST_PROD_IMP (
 );
 -- The adjustment step looks up a product's newest adjustment in a branch.
 CREATE INDEX IX_EST_PROD_IMP_PROD ON EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_PROD, CD_IMP);
+-- The stock screen reads a product's newest adjustment by date, row by row of its search.
+CREATE INDEX IX_EST_PROD_IMP_PROD_DT ON EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_PROD, DT_CAD);
 
 -- Units of measure. TP_UN 0: quantities in the unit must be whole; any other value allows
 -- fractions. A product's purchase unit is EST_PROD.CD_UN_CP.
@@ -394,6 +396,16 @@ CREATE TABLE EST_WMS_ENT_VORTELO_EST_WMS_ENT (
     CD_CTR     INTEGER
 );
 CREATE UNIQUE INDEX IX_EST_WMS_ENT_VORTELO_EST_WMS_ENT_CTR ON EST_WMS_ENT_VORTELO_EST_WMS_ENT (CD_CTR);
+
+-- Closed stock months of a branch (the ERP's own closing writes them): a movement dated in one of
+-- them is history, and the stock screen offers no undo for it.
+CREATE TABLE EST_FECHA (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    ANO_FECHA INTEGER DEFAULT 0,
+    MES_FECHA INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, ANO_FECHA, MES_FECHA)
+);
 
 -- Received items captured from the WMS, numbered per order (CD_IT). A lot or barcode the WMS
 -- left empty is not written: the lot then reads '', so that "LOTE = ''" finds the item again.

@@ -1,5 +1,8 @@
 #include "screens/ui/telas_conferencia.h"
 #include "screens/ui/est_end_disp_cons.h"
+#include "screens/ui/est_estoque.h"
+#include "platform/ui/grade_flex.h"
+#include <QCheckBox>
 #include "platform/ui/lista_selecao.h"
 #include "shared/ui/registro_telas.h"
 #include <QPushButton>
@@ -12,6 +15,7 @@ void RegistraTelasConferencia() {
     //   {QStringLiteral("EST_ESTOQUE"), [](QWidget* pai) -> QDialog* { return new EST_ESTOQUE(pai); }},
     const std::vector<std::pair<QString, FabricaTela>> telas = {
         {QStringLiteral("EST_END_DISP_CONS"), [](QWidget* pai) -> QDialog* { return new EST_END_DISP_CONS(pai); }},
+        {QStringLiteral("EST_ESTOQUE"), [](QWidget* pai) -> QDialog* { return new EST_ESTOQUE(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
 
@@ -22,5 +26,19 @@ void RegistraTelasConferencia() {
         for (int i = 0; i < t->LST_FILIAL->ListCount(); ++i) t->LST_FILIAL->setSelected(i, t->LST_FILIAL->ItemData(i) == 1);
         t->SSTab1->setCurrentIndex(1);
         t->CmdPesquisar->click();
+    });
+    // Branch 1 with equal rows listed too, and the first row the WMS lacks stock of marked.
+    RegistraDemonstracao(QStringLiteral("EST_ESTOQUE"), [](QDialog* d) {
+        auto* t = qobject_cast<EST_ESTOQUE*>(d);
+        if (!t) return;
+        for (int i = 0; i < t->LST_FILIAL->ListCount(); ++i) t->LST_FILIAL->setSelected(i, t->LST_FILIAL->ItemData(i) == 1);
+        t->ChkSomenteProdutosComDivergencia->setChecked(false);
+        t->CmdPesquisar->click();
+        GradeFlex& g = *t->MSHFlexProdEstoque;
+        for (int r = 1; r < g.Rows(); ++r) {
+            g.setRow(r);
+            t->marcaLinha();
+            if (g.RowData(r) == 1) break;
+        }
     });
 }
