@@ -73,6 +73,7 @@ while IFS= read -r nome; do
   [ -n "$nome" ] || continue
   case "$nome" in
     EST_END_DISP_CONS) foto="$demo/tela_enderecos.png" ;;
+    EST_ESTOQUE) foto="$demo/tela_estoque.png" ;;
     *) foto="$demo/tela_$nome.png" ;;
   esac
   telas+=(--tela "$nome=$foto")

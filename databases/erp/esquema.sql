@@ -159,9 +159,21 @@ CREATE TABLE EST_PROD_PRT_GVT (
 
 -- Every address, inactive ones included: the ERP's own screens leave those out of new assignments,
 -- the check screens still compare them.
+-- A drawer may carry a second address (a mezzanine above it, EST_PROD_PRT_GVT_COMPL): the view lists
+-- the drawer once per address, and the check screens a product kept there once per address.
+CREATE TABLE EST_PROD_PRT_GVT_COMPL (
+    CD_EMP   INTEGER NOT NULL,
+    CD_PRT   INTEGER DEFAULT 0,
+    CD_GVT   INTEGER DEFAULT 0,
+    ENDERECO TEXT DEFAULT '',
+    PRIMARY KEY (CD_EMP, CD_PRT, CD_GVT)
+);
 CREATE VIEW V_EST_PROD_PRT_GVT AS
 SELECT G.CD_EMP, G.CD_PRT, G.CD_GVT, G.ENDERECO
-  FROM EST_PROD_PRT_GVT G;
+  FROM EST_PROD_PRT_GVT G
+UNION ALL
+SELECT C.CD_EMP, C.CD_PRT, C.CD_GVT, C.ENDERECO
+  FROM EST_PROD_PRT_GVT_COMPL C;
 
 -- An address is recorded once; recording it again is refused.
 CREATE TABLE EST_PROD_PRT_GVT_INATIVO (

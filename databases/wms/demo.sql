@@ -134,3 +134,8 @@ INSERT INTO SaidaVolumeItem (CodPedido, NumeroVolume, NumeroItem, CodProduto, Lo
 INSERT INTO ENDERECO (LOCALIZACAO, COD_TIPO) VALUES
     ('01010101', 1), ('01010102', 1), ('01020101', 1), ('02010101', 1), ('03010101', 2),
     (' 01010201 ', 1), ('04010101   ', 2), ('99999999', 9);
+-- The stock check: 1012 held as 5 units and set aside twice (the newest shows).
+INSERT INTO ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e, Usuario) VALUES
+    ('1012', '', '02010102', 1, 5, NULL, NULL, 0, '2025-12-20 14:00:00', 'MARIA');
+INSERT INTO EstoqueSegregado (codproduto, Data, Usuario) VALUES
+    ('1012', '2026-01-05 16:20:00', 'JOAO'), ('1012', '2026-01-09 10:15:00', 'MARIA');

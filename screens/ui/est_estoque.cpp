@@ -82,27 +82,27 @@ EST_ESTOQUE::EST_ESTOQUE(QWidget* pai) : TelaConferencia(Descricao, pai) {
     LST_SECOES->setToolTip(QStringLiteral("Relação de seção"));
     ChkSomenteProdutosComDivergencia =
         caixaMarcacao(Frame1, "ChkSomenteProdutosComDivergencia", QStringLiteral("Somente produtos com divergência de estoque"),
-                      {7080, 60, 4500, 270});
+                      {7080, 60, 5400, 270});
     ChkProdutoEstoqueNegativo = caixaMarcacao(Frame1, "ChkProdutoEstoqueNegativo",
-                                              QStringLiteral("Somente produtos com estoque negativo"), {7080, 360, 4500, 270});
-    ChkInfProduto = caixaMarcacao(Frame1, "ChkInfProduto", QStringLiteral("Informar produto para análise"), {11640, 60, 3600, 270});
+                                              QStringLiteral("Somente produtos com estoque negativo"), {7080, 360, 5400, 270});
+    ChkInfProduto = caixaMarcacao(Frame1, "ChkInfProduto", QStringLiteral("Informar produto para análise"), {7080, 660, 5400, 270});
 
-    Frame2 = kit::quadro(Frame1, "Frame2", {}, {7080, 660, 8160, 1380});
-    kit::rotulo(Frame2, "Label2", QStringLiteral("Código"), {120, 90, 1200, 240});
-    TXT_CD_PROD = kit::caixaTexto(Frame2, "TXT_CD_PROD", {120, 330, 1200, 315});
+    Frame2 = kit::quadro(Frame1, "Frame2", {}, {7080, 945, 8160, 1125});
+    kit::rotulo(Frame2, "Label2", QStringLiteral("Código"), {120, 30, 1200, 240});
+    TXT_CD_PROD = kit::caixaTexto(Frame2, "TXT_CD_PROD", {120, 270, 1200, 315});
     TXT_CD_PROD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TXT_CD_PROD->setToolTip(QStringLiteral("Código do produto"));
-    CMD_PESQ = botaoDica(Frame2, "CMD_PESQ", QStringLiteral("..."), nullptr, {1350, 330, 345, 315});
-    kit::rotulo(Frame2, "Label3", QStringLiteral("Descrição do Produto"), {1800, 90, 4000, 240});
-    LBL_DS_PROD = kit::rotulo(Frame2, "LBL_DS_PROD", {}, {1800, 330, 6240, 315});
+    CMD_PESQ = botaoDica(Frame2, "CMD_PESQ", QStringLiteral("..."), nullptr, {1350, 270, 345, 315});
+    kit::rotulo(Frame2, "Label3", QStringLiteral("Descrição do Produto"), {1800, 30, 4000, 240});
+    LBL_DS_PROD = kit::rotulo(Frame2, "LBL_DS_PROD", {}, {1800, 270, 6240, 315});
     LBL_DS_PROD->setFrameShape(QFrame::Box);
-    Txt_Arq_Ent = kit::caixaTexto(Frame2, "Txt_Arq_Ent", {120, 900, 4440, 315});
+    Txt_Arq_Ent = kit::caixaTexto(Frame2, "Txt_Arq_Ent", {120, 690, 4440, 315});
     Txt_Arq_Ent->setReadOnly(true);
     Txt_Arq_Ent->setToolTip(QStringLiteral("Caminho do arquivo de importação"));
-    CMD_PESQ_ARQ = botaoDica(Frame2, "CMD_PESQ_ARQ", QStringLiteral("..."), "Pesquisar arquivo de importação", {4590, 900, 345, 315});
+    CMD_PESQ_ARQ = botaoDica(Frame2, "CMD_PESQ_ARQ", QStringLiteral("..."), "Pesquisar arquivo de importação", {4590, 690, 345, 315});
     CMD_IMP_ARQ_ENT =
-        botaoDica(Frame2, "CMD_IMP_ARQ_ENT", QStringLiteral("Importar"), "Importar arquivo de importação", {5040, 900, 1215, 315});
-    CmdLayout = botaoDica(Frame2, "CmdLayout", QStringLiteral("Visualizar Layout"), nullptr, {6330, 900, 1710, 315});
+        botaoDica(Frame2, "CMD_IMP_ARQ_ENT", QStringLiteral("Importar"), "Importar arquivo de importação", {5040, 690, 1215, 315});
+    CmdLayout = botaoDica(Frame2, "CmdLayout", QStringLiteral("Visualizar Layout"), nullptr, {6330, 690, 1710, 315});
 
     poe(CmdPesquisar, Frame1, {120, 2160, 1215, 375});
     poe(CMD_COPIAR, Frame1, {1395, 2160, 1215, 375});
@@ -121,6 +121,13 @@ EST_ESTOQUE::EST_ESTOQUE(QWidget* pai) : TelaConferencia(Descricao, pai) {
     MSHFlexProdEstoque->setFormatString(
         QStringLiteral("OrEnt|>Filial  |>Código         |<Descrição") + QString(82, QLatin1Char(' ')) +
         QStringLiteral("|> Estoque ERP|>Estoque Wms |^Data hora envio segregado|<Usuário") + QString(31, QLatin1Char(' ')));
+    // The drawing's description and user columns are wider than the window: the user column as wide
+    // as its longest text, the description what the others leave, so nothing scrolls away.
+    MSHFlexProdEstoque->setColWidth(ColUsuario, 2520);
+    int resto = 15120 - 90;
+    for (int c = 0; c < MSHFlexProdEstoque->Cols(); ++c)
+        if (c != ColDescricao) resto -= MSHFlexProdEstoque->ColWidth(c);
+    MSHFlexProdEstoque->setColWidth(ColDescricao, qMax(2400, resto));
     poe(LBL_INFO_PROGRES, Frame1, {60, 9030, 15240, 300});
     poe(PB, this, {0, 9420, 15360, 240});
 
