@@ -138,7 +138,7 @@ QString TextoEstoque(double Valor) {
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     // 15 significant digits: a sum of decimals read back as its own value, not as 6.9999999999.
-    return local.toString(Valor, 'g', 15);
+    return local.toString(Valor == 0 ? 0.0 : Valor, 'g', 15);  // -0 reads as 0
 }
 
 double EstoqueDoTexto(const QString& Texto) {
@@ -291,7 +291,7 @@ bool RenovaPedidoEstoque(qint32 CdProd) {
 bool IgualaEstoqueWms(const QVector<qint32>& Produtos, const std::function<void(int)>& aposProduto) {
     try {
         for (int i = 0; i < Produtos.size(); ++i) {
-            if (!RenovaPedidoEstoque(Produtos[i])) {
+            if (Produtos[i] != 0 && !RenovaPedidoEstoque(Produtos[i])) {
                 MsgTransacaoNaoEfetuada();
                 return false;
             }

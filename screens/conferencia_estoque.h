@@ -83,7 +83,7 @@ bool GravaOrdemEntrada(qint16 CdFilial, const QVector<ItemOrdemEntrada>& Itens);
 // transaction, so a failure leaves the product its old request. False (rolled back) on failure;
 // a thrown error is rolled back and thrown on.
 bool RenovaPedidoEstoque(qint32 CdProd);
-// Every product in order; stops at the first failure (reported). `aposProduto(i)` after each one.
+// Every product in order (0: a row without request); stops at the first failure (reported). `aposProduto(i)` after each one.
 // True when all were written.
 bool IgualaEstoqueWms(const QVector<qint32>& Produtos, const std::function<void(int)>& aposProduto = {});
 
