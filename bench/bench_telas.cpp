@@ -187,6 +187,8 @@ bool medeConsultaProdutos(int repeticoes) {
                 p.mediana, p.minimo, p.maximo, o.mediana, o.minimo, o.maximo);
     std::printf("preenchida e ordenada uma vez: %.1f ms (limite 500 ms)\n", t.mediana);
     return t.mediana <= 500;
+}
+
 // `linhas` products of branch 1 in one drawer and line, ERP stock 10; the WMS holds 10 of each, or 9
 // when every row is to differ (then each row also looks for a segregation and an adjustment).
 void semeiaEstoque(const bancada::Bases& b, int linhas, bool divergentes) {
