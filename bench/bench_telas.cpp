@@ -4,16 +4,24 @@
 // seeded databases, at a tenth of the rows and at all of them. Then the product search dialog:
 // 1000 rows found, filled and sorted by a title click. Not run by CI.
 //
+// The stock check likewise: its search with no row and with every row divergent, the copy of the
+// grid, an import of as many lines, and the stock requests of every divergent row as a step
+// replayed statement by statement.
+//
 //   build/bench_telas [linhas=10000] [repetições=5]
 #include "bench/comum/bancada.h"
 #include "platform/ui/grade_flex.h"
 #include "platform/ui/lista_selecao.h"
+#include "screens/conferencia_estoque.h"
 #include "screens/ui/est_end_disp_cons.h"
+#include "screens/ui/est_estoque.h"
 #include "screens/ui/glb_consulta.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +189,109 @@ bool medeConsultaProdutos(int repeticoes) {
     return t.mediana <= 500;
 }
 
+// `linhas` products of branch 1 in one drawer and line, ERP stock 10; the WMS holds 10 of each, or 9
+// when every row is to differ (then each row also looks for a segregation and an adjustment).
+void semeiaEstoque(const bancada::Bases& b, int linhas, bool divergentes) {
+    b.semeia(Tipo::Erp, QStringLiteral(
+                            "INSERT INTO PRC_FILIAL (CD_EMP, CD_FILIAL, NM_FANT, FILIAL_MTZ, FLAG_OPERADOR_LOG) VALUES (1, 1, 'CD', 1, 1);"
+                            "INSERT INTO EST_PROD_PRT_GVT (CD_EMP, CD_PRT, CD_GVT, ENDERECO) VALUES (1, 1, 1, '01.01');"
+                            "INSERT INTO EST_ARV_MERC_LINHA (CD_EMP, CD_ARV_MERC_LINHA, DS_ARV_MERC_LINHA) VALUES (1, 1, 'LINHA');"
+                            "WITH RECURSIVE p(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM p WHERE k < %1) "
+                            "INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD) SELECT 1, 100000 + k, 'PRODUTO ' || k FROM p;"
+                            "INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, QT_EST, PRAT, GAV) SELECT 1, 1, CD_PROD, 10, 1, 1 FROM EST_PROD;"
+                            "INSERT INTO EST_PROD_EST_ARV_MERCADOLOGICA (CD_EMP, CD_PROD, CD_ARV_MERC_LINHA) SELECT 1, CD_PROD, 1 FROM EST_PROD;")
+                            .arg(linhas - 1));
+    b.semeia(Tipo::Wms, QStringLiteral("WITH RECURSIVE p(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM p WHERE k < %1) "
+                                       "INSERT INTO ESTOQUE (COD_PROD, LOTE, LOCALIZACAO, QUANTIDADE) "
+                                       "SELECT CAST(100000 + k AS TEXT), '', 'A', %2 FROM p;")
+                            .arg(linhas - 1)
+                            .arg(divergentes ? 9 : 10));
+}
+
+void confereGrade(EST_ESTOQUE& t, int linhas, const char* oque) {
+    if (t.MSHFlexProdEstoque->Rows() != linhas + 1) {
+        std::fprintf(stderr, "%s errada: %d linhas, esperadas %d\n", oque, t.MSHFlexProdEstoque->Rows() - 1, linhas);
+        std::exit(1);
+    }
+}
+
+struct MedidasEstoque {
+    bancada::Tempo busca, copia;
+};
+// One search on a fresh screen (every row listed), then the copy of what it listed.
+MedidasEstoque medeEstoqueUmaVez(int linhas, bool divergentes) {
+    bancada::Bases b;
+    semeiaEstoque(b, linhas, divergentes);
+    G().CodigoEmpresa = 1;
+    EST_ESTOQUE tela;
+    tela.show();
+    QApplication::processEvents();
+    tela.LST_FILIAL->setSelected(0, true);
+    tela.ChkSomenteProdutosComDivergencia->setChecked(false);
+    QApplication::processEvents();
+    MedidasEstoque m;
+    bancada::Cronometro c;
+    tela.CmdPesquisar->click();
+    QApplication::processEvents();
+    m.busca = c.decorrido();
+    confereGrade(tela, linhas, "busca");
+    c.reinicia();
+    tela.CMD_COPIAR->click();
+    QApplication::processEvents();
+    m.copia = c.decorrido();
+    tela.close();
+    return m;
+}
+
+bancada::ResumoTempo medeEstoque(int linhas, int repeticoes, bool divergentes) {
+    std::vector<double> copias;
+    const bancada::ResumoTempo r = bancada::MedeVezes(repeticoes, [&] {
+        const MedidasEstoque m = medeEstoqueUmaVez(linhas, divergentes);
+        copias.push_back(m.copia.parede);
+        return m.busca;
+    });
+    std::printf("%6d linhas %s  busca %8.1f ms (%.1f..%.1f)  cpu %8.1f ms  %6.1f us/linha  copia %8.1f ms\n", linhas,
+                divergentes ? "divergentes" : "iguais     ", r.parede.mediana, r.parede.minimo, r.parede.maximo, r.cpu.mediana,
+                r.parede.mediana * 1000 / linhas, bancada::Mediana(copias));
+    return r;
+}
+
+// An import of `linhas` lines, one search each, appended to the grid.
+void medeImportacao(int linhas) {
+    bancada::Bases b;
+    semeiaEstoque(b, linhas, true);
+    G().CodigoEmpresa = 1;
+    const QString arquivo = b.pasta() + QStringLiteral("/importacao.txt");
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly)) std::exit(1);
+    for (int k = 0; k < linhas; ++k) f.write(QStringLiteral("%1;PRODUTO %2\r\n").arg(100000 + k).arg(k).toUtf8());
+    f.close();
+    EST_ESTOQUE tela;
+    tela.show();
+    QApplication::processEvents();
+    tela.LST_FILIAL->setSelected(0, true);
+    tela.ChkInfProduto->setChecked(true);
+    tela.Txt_Arq_Ent->setText(arquivo);
+    bancada::Cronometro c;
+    tela.importaArquivo();
+    QApplication::processEvents();
+    const bancada::Tempo t = c.decorrido();
+    confereGrade(tela, linhas, "importação");
+    std::printf("%6d linhas importadas  %8.1f ms  cpu %8.1f ms  %6.1f us/linha\n", linhas, t.parede, t.cpu, t.parede * 1000 / linhas);
+    tela.close();
+}
+
+// The stock requests of every row, as the screen's action sends them (the row's product, its old
+// requests deleted and one written, a WMS transaction each).
+QVector<qint32> produtosPedidos;
+void semeiaPedidos(const bancada::Bases& b, int produtos) {
+    produtosPedidos.clear();
+    for (int k = 0; k < produtos; ++k) produtosPedidos << 100000 + k;
+    b.semeia(Tipo::Wms, QStringLiteral("WITH RECURSIVE p(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM p WHERE k < %1) "
+                                       "INSERT INTO EstoqueIntegracao (CODPRODUTO, MOTIVO) SELECT 100000 + k, 7 FROM p WHERE k % 2 = 0;")
+                            .arg(produtos - 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +306,22 @@ int main(int argc, char** argv) {
     std::printf("custo por linha %d / %d: parede %.2f  cpu %.2f\n", linhas, linhas / 10,
                 (grande.parede.mediana / linhas) / (pequeno.parede.mediana / (linhas / 10)),
                 (grande.cpu.mediana / linhas) / (pequeno.cpu.mediana / (linhas / 10)));
+
+    std::printf("\nAnálise de estoque ERP x Wms (EST_ESTOQUE), filial 1, todas as linhas listadas\n");
+    medeEstoqueUmaVez(linhas / 10, true);
+    for (bool divergentes : {false, true}) {
+        const auto p = medeEstoque(linhas / 10, repeticoes, divergentes);
+        const auto g = medeEstoque(linhas, repeticoes, divergentes);
+        std::printf("custo por linha %d / %d: parede %.2f  cpu %.2f\n", linhas, linhas / 10,
+                    (g.parede.mediana / linhas) / (p.parede.mediana / (linhas / 10)),
+                    (g.cpu.mediana / linhas) / (p.cpu.mediana / (linhas / 10)));
+    }
+    medeImportacao(linhas / 10);
+    medeImportacao(linhas);
+    bancada::EtapaMedida e{QStringLiteral("IgualaEstoqueWms"), [] { IgualaEstoqueWms(produtosPedidos); }, semeiaPedidos,
+                           QStringLiteral("EstoqueIntegracao"), Tipo::Wms};
+    e.confere = [](const bancada::Bases&, int produtos, long long pedidos) { return pedidos == produtos; };
+    bancada::MedeEscala(e, linhas, repeticoes);
     bancada::ImprimeMemoriaDePico();
     std::printf("Consulta de produtos (GLB_CONSULTA)\n");
     return medeConsultaProdutos(repeticoes) ? 0 : 1;

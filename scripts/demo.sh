@@ -75,6 +75,7 @@ while IFS= read -r nome; do
     EST_END_DISP_CONS) foto="$demo/tela_enderecos.png" ;;
     # The inbound order, divergent orders and checkout screens, searched, under their own names.
     ESTOQUE_NOTA_ENTRADA | ESTOQUE_DIVERGENCIA_RESSUPRIMENTO | ESTOQUE_RESSUPRIMENTO_INTEGRADO) foto="$demo/${nome,,}.png" ;;
+    EST_ESTOQUE) foto="$demo/tela_estoque.png" ;;
     *) foto="$demo/tela_$nome.png" ;;
   esac
   telas+=(--tela "$nome=$foto")

@@ -159,9 +159,21 @@ CREATE TABLE EST_PROD_PRT_GVT (
 
 -- Every address, inactive ones included: the ERP's own screens leave those out of new assignments,
 -- the check screens still compare them.
+-- A drawer may carry a second address (a mezzanine above it, EST_PROD_PRT_GVT_COMPL): the view lists
+-- the drawer once per address, and the check screens a product kept there once per address.
+CREATE TABLE EST_PROD_PRT_GVT_COMPL (
+    CD_EMP   INTEGER NOT NULL,
+    CD_PRT   INTEGER DEFAULT 0,
+    CD_GVT   INTEGER DEFAULT 0,
+    ENDERECO TEXT DEFAULT '',
+    PRIMARY KEY (CD_EMP, CD_PRT, CD_GVT)
+);
 CREATE VIEW V_EST_PROD_PRT_GVT AS
 SELECT G.CD_EMP, G.CD_PRT, G.CD_GVT, G.ENDERECO
-  FROM EST_PROD_PRT_GVT G;
+  FROM EST_PROD_PRT_GVT G
+UNION ALL
+SELECT C.CD_EMP, C.CD_PRT, C.CD_GVT, C.ENDERECO
+  FROM EST_PROD_PRT_GVT_COMPL C;
 
 -- An address is recorded once; recording it again is refused.
 CREATE TABLE EST_PROD_PRT_GVT_INATIVO (
@@ -241,6 +253,8 @@ CREATE TABLE EST_PROD_IMP (
 );
 -- The adjustment step looks up a product's newest adjustment in a branch.
 CREATE INDEX IX_EST_PROD_IMP_PROD ON EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_PROD, CD_IMP);
+-- The stock screen reads a product's newest adjustment by date, row by row of its search.
+CREATE INDEX IX_EST_PROD_IMP_PROD_DT ON EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_PROD, DT_CAD);
 
 -- Units of measure. TP_UN 0: quantities in the unit must be whole; any other value allows
 -- fractions. A product's purchase unit is EST_PROD.CD_UN_CP.
@@ -406,6 +420,16 @@ CREATE TABLE EST_WMS_ENT_VORTELO_EST_WMS_ENT (
     CD_CTR     INTEGER
 );
 CREATE UNIQUE INDEX IX_EST_WMS_ENT_VORTELO_EST_WMS_ENT_CTR ON EST_WMS_ENT_VORTELO_EST_WMS_ENT (CD_CTR);
+
+-- Closed stock months of a branch (the ERP's own closing writes them): a movement dated in one of
+-- them is history, and the stock screen offers no undo for it.
+CREATE TABLE EST_FECHA (
+    CD_EMP    INTEGER NOT NULL,
+    CD_FILIAL INTEGER DEFAULT 0,
+    ANO_FECHA INTEGER DEFAULT 0,
+    MES_FECHA INTEGER DEFAULT 0,
+    PRIMARY KEY (CD_EMP, CD_FILIAL, ANO_FECHA, MES_FECHA)
+);
 
 -- Received items captured from the WMS, numbered per order (CD_IT). A lot or barcode the WMS
 -- left empty is not written: the lot then reads '', so that "LOTE = ''" finds the item again.

@@ -304,6 +304,15 @@ CREATE TABLE EstoqueIntegracao (
 );
 CREATE INDEX IX_EstoqueIntegracao_CODPRODUTO ON EstoqueIntegracao (CODPRODUTO);
 
+-- Stock the WMS set aside (damaged, blocked) per product, when and by whom; the stock screen shows
+-- the newest one beside a divergent product. The product code is text, as the WMS keeps it.
+CREATE TABLE EstoqueSegregado (
+    codproduto TEXT NOT NULL,
+    Data       DATETIME,
+    Usuario    TEXT
+);
+CREATE INDEX IX_EstoqueSegregado_produto_data ON EstoqueSegregado (codproduto, Data);
+
 -- The answer to those requests: one row per requested product with its whole stock (0 when the
 -- WMS holds none) and motivo 0 when the ERP may apply it.
 CREATE VIEW vwEstoqueIntegracao AS

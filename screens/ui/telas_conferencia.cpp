@@ -1,15 +1,17 @@
 #include "screens/ui/telas_conferencia.h"
-#include "screens/ui/est_end_disp_cons.h"
-#include "screens/ui/estoque_ressuprimento_integrado.h"
-#include "platform/ui/lista_selecao.h"
 #include "platform/ui/grade_flex.h"
+#include "platform/ui/lista_selecao.h"
+#include "screens/ui/est_end_disp_cons.h"
+#include "screens/ui/est_estoque.h"
 #include "screens/ui/estoque_divergencia_ressuprimento.h"
 #include "screens/ui/estoque_nota_entrada.h"
+#include "screens/ui/estoque_ressuprimento_integrado.h"
 #include "shared/ui/registro_telas.h"
-#include <QPushButton>
-#include <QTabWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,7 @@ void RegistraTelasConferencia() {
          [](QWidget* pai) -> QDialog* { return new ESTOQUE_DIVERGENCIA_RESSUPRIMENTO(pai); }},
         {QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"),
          [](QWidget* pai) -> QDialog* { return new ESTOQUE_RESSUPRIMENTO_INTEGRADO(pai); }},
+        {QStringLiteral("EST_ESTOQUE"), [](QWidget* pai) -> QDialog* { return new EST_ESTOQUE(pai); }},
     };
     for (const auto& [nome, fabrica] : telas) RegistraTela(nome, fabrica);
 
@@ -56,5 +59,19 @@ void RegistraTelasConferencia() {
     // The demo order searched, its first volume's history shown.
     RegistraDemonstracao(QStringLiteral("ESTOQUE_RESSUPRIMENTO_INTEGRADO"), [](QDialog* d) {
         if (auto* t = qobject_cast<ESTOQUE_RESSUPRIMENTO_INTEGRADO*>(d)) t->demonstra(QStringLiteral("205"));
+    });
+    // Branch 1 with equal rows listed too, and the first row the WMS lacks stock of marked.
+    RegistraDemonstracao(QStringLiteral("EST_ESTOQUE"), [](QDialog* d) {
+        auto* t = qobject_cast<EST_ESTOQUE*>(d);
+        if (!t) return;
+        for (int i = 0; i < t->LST_FILIAL->ListCount(); ++i) t->LST_FILIAL->setSelected(i, t->LST_FILIAL->ItemData(i) == 1);
+        t->ChkSomenteProdutosComDivergencia->setChecked(false);
+        t->CmdPesquisar->click();
+        GradeFlex& g = *t->MSHFlexProdEstoque;
+        for (int r = 1; r < g.Rows(); ++r) {
+            g.setRow(r);
+            t->marcaLinha();
+            if (g.RowData(r) == 1) break;
+        }
     });
 }
