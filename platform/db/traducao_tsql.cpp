@@ -342,7 +342,7 @@ private:
         qsizetype tabela = -1;
         std::vector<qsizetype> colunas;  // empty: every column of the table, in order
         bool tiposLidos = false;
-        std::vector<char> datas;       // per value: the column is a date
+        const QVector<ColunaBanco>* tipos = nullptr;  // the table's declared columns; none: unknown
     };
     struct Referencia {
         QString tabela;  // lower case; empty for a subquery or a table function
@@ -929,25 +929,20 @@ bool Tradutor::colunaInseridaData(int i) {
     Insercao& ins = insercao_;
     if (!ins.tiposLidos) {
         ins.tiposLidos = true;
-        const QVector<ColunaBanco>* cols = colunas_ ? colunas_(desaspa(tk_[ins.tabela]).toLower()) : nullptr;
-        if (cols) {
-            if (ins.colunas.empty()) {
-                for (const ColunaBanco& c : *cols) ins.datas.push_back(c.data);
-            } else {
-                for (const qsizetype tkNome : ins.colunas) {
-                    const QString nome = desaspa(tk_[tkNome]).toLower();
-                    char d = 0;
-                    for (const ColunaBanco& c : *cols)
-                        if (c.nome == nome) {
-                            d = c.data;
-                            break;
-                        }
-                    ins.datas.push_back(d);
-                }
-            }
-        }
+        ins.tipos = colunas_ ? colunas_(desaspa(tk_[ins.tabela]).toLower()) : nullptr;
     }
-    return i >= 0 && i < qsizetype(ins.datas.size()) && ins.datas[size_t(i)];
+    const QVector<ColunaBanco>* cols = ins.tipos;
+    if (!cols || i < 0) return false;
+    if (ins.colunas.empty()) return i < cols->size() && (*cols)[i].data;
+    if (i >= qsizetype(ins.colunas.size())) return false;
+    // Only the column asked for, named without a copy: a row's insert lists a dozen columns and
+    // has one date literal.
+    const Token& t = tk_[ins.colunas[size_t(i)]];
+    const QString desaspado = t.tipo == Tipo::Ident ? desaspa(t) : QString();
+    const QStringView nome = t.tipo == Tipo::Ident ? QStringView(desaspado) : texto(t);
+    for (const ColunaBanco& c : *cols)
+        if (nome.compare(c.nome, Qt::CaseInsensitive) == 0) return c.data;
+    return false;
 }
 
 qsizetype Tradutor::abertura(qsizetype e) const {
