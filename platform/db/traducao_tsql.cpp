@@ -1,6 +1,7 @@
 #include "platform/db/traducao_tsql.h"
 #include "platform/db/erro_banco.h"
 #include <QChar>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -42,11 +43,18 @@ std::vector<Token>& bufferDeTokens(int nivel) {
 }
 
 inline bool ehDigito(char16_t c) { return c >= '0' && c <= '9'; }
-inline bool ehInicioPalavra(char16_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@' || c == '#' ||
-           (c >= 0x80 && QChar(c).isLetter());
-}
-inline bool ehParteDePalavra(char16_t c) { return ehInicioPalavra(c) || ehDigito(c) || c == '$'; }
+// What an ASCII character is to a word, read from a table: every character of every statement is
+// asked. 1: starts a word; 2: goes on one.
+constexpr std::array<unsigned char, 128> ClassesAscii = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool inicio = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@' || c == '#';
+        t[size_t(c)] = (inicio ? 1 : 0) | (inicio || (c >= '0' && c <= '9') || c == '$' ? 2 : 0);
+    }
+    return t;
+}();
+inline bool ehInicioPalavra(char16_t c) { return c < 0x80 ? (ClassesAscii[c] & 1) != 0 : QChar(c).isLetter(); }
+inline bool ehParteDePalavra(char16_t c) { return c < 0x80 ? (ClassesAscii[c] & 2) != 0 : QChar(c).isLetter(); }
 
 // `kw` in upper case and of the same length as `w`.
 bool igual(QStringView w, const char* kw) {
