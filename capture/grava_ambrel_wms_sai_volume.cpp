@@ -27,11 +27,13 @@ QString textoOuNada(const QString& texto) { return texto.isEmpty() ? QString() :
 bool gravaVolumes(db::Recordset& linhas, qint32 n) {
     auto& g = G();
     const QString pedido = QString::number(n);
-    const int quantos = linhas.contagem();
+    // The count's part made once and each row's text by concatenation: cheaper than two arg() per row.
+    const QString deQuantos = QStringLiteral(" de ") + QString::number(linhas.contagem());
     QString volumeAnterior;
     for (int i = 1; !linhas.eof(); linhas.moveProximo(), ++i) {
-        Painel().defineTexto(Saida::LBL_LENDO_PRODUTO, QStringLiteral("Lendo produto.: %1 de %2").arg(i).arg(quantos));
-        Painel().defineTexto(Saida::LBL_NR_REGISTRO, QStringLiteral("Processando registro.: %1 de %2").arg(i).arg(quantos));
+        const QString posicao = QString::number(i) + deQuantos;
+        Painel().defineTexto(Saida::LBL_LENDO_PRODUTO, QStringLiteral("Lendo produto.: ") + posicao);
+        Painel().defineTexto(Saida::LBL_NR_REGISTRO, QStringLiteral("Processando registro.: ") + posicao);
         CedeVez();
         const qint32 barras = NumeroWms(linhas.campo(QStringLiteral("CodBarras")));
         const qint32 volume = barras != 0 ? barras : NumeroWms(linhas.campo(QStringLiteral("NumeroVolume")));

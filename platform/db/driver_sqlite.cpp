@@ -134,9 +134,33 @@ bool analisaDataTexto(QByteArray s, int estilo, DataHora& r) {
 }
 
 QByteArray formataIso(const DataHora& d) {
-    char b[32];
-    const int n = std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", d.ano, d.mes, d.dia, d.hora, d.minuto, d.segundo);
-    return QByteArray(b, n);
+    const auto doisDigitos = [](int v) { return v >= 0 && v < 100; };
+    if (d.ano < 0 || d.ano > 9999 || !doisDigitos(d.mes) || !doisDigitos(d.dia) || !doisDigitos(d.hora) || !doisDigitos(d.minuto) ||
+        !doisDigitos(d.segundo)) {
+        char b[96];
+        const int n = std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", d.ano, d.mes, d.dia, d.hora, d.minuto, d.segundo);
+        return QByteArray(b, n);
+    }
+    // By hand: every GETDATE() and every bound date comes through here, and snprintf costs more
+    // than the rest of it.
+    char b[19];
+    const auto poe = [&](int pos, int v) {
+        b[pos] = char('0' + v / 10);
+        b[pos + 1] = char('0' + v % 10);
+    };
+    poe(0, d.ano / 100);
+    poe(2, d.ano % 100);
+    b[4] = '-';
+    poe(5, d.mes);
+    b[7] = '-';
+    poe(8, d.dia);
+    b[10] = ' ';
+    poe(11, d.hora);
+    b[13] = ':';
+    poe(14, d.minuto);
+    b[16] = ':';
+    poe(17, d.segundo);
+    return QByteArray(b, sizeof b);
 }
 
 // CONVERT(char, date, style). Empty when the style is not one SQL Server has.

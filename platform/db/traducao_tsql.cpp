@@ -1,6 +1,7 @@
 #include "platform/db/traducao_tsql.h"
 #include "platform/db/erro_banco.h"
 #include <QChar>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -42,11 +43,18 @@ std::vector<Token>& bufferDeTokens(int nivel) {
 }
 
 inline bool ehDigito(char16_t c) { return c >= '0' && c <= '9'; }
-inline bool ehInicioPalavra(char16_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@' || c == '#' ||
-           (c >= 0x80 && QChar(c).isLetter());
-}
-inline bool ehParteDePalavra(char16_t c) { return ehInicioPalavra(c) || ehDigito(c) || c == '$'; }
+// What an ASCII character is to a word, read from a table: every character of every statement is
+// asked. 1: starts a word; 2: goes on one.
+constexpr std::array<unsigned char, 128> ClassesAscii = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool inicio = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '@' || c == '#';
+        t[size_t(c)] = (inicio ? 1 : 0) | (inicio || (c >= '0' && c <= '9') || c == '$' ? 2 : 0);
+    }
+    return t;
+}();
+inline bool ehInicioPalavra(char16_t c) { return c < 0x80 ? (ClassesAscii[c] & 1) != 0 : QChar(c).isLetter(); }
+inline bool ehParteDePalavra(char16_t c) { return c < 0x80 ? (ClassesAscii[c] & 2) != 0 : QChar(c).isLetter(); }
 
 // `kw` in upper case and of the same length as `w`.
 bool igual(QStringView w, const char* kw) {
@@ -342,7 +350,7 @@ private:
         qsizetype tabela = -1;
         std::vector<qsizetype> colunas;  // empty: every column of the table, in order
         bool tiposLidos = false;
-        std::vector<char> datas;       // per value: the column is a date
+        const QVector<ColunaBanco>* tipos = nullptr;  // the table's declared columns; none: unknown
     };
     struct Referencia {
         QString tabela;  // lower case; empty for a subquery or a table function
@@ -929,25 +937,20 @@ bool Tradutor::colunaInseridaData(int i) {
     Insercao& ins = insercao_;
     if (!ins.tiposLidos) {
         ins.tiposLidos = true;
-        const QVector<ColunaBanco>* cols = colunas_ ? colunas_(desaspa(tk_[ins.tabela]).toLower()) : nullptr;
-        if (cols) {
-            if (ins.colunas.empty()) {
-                for (const ColunaBanco& c : *cols) ins.datas.push_back(c.data);
-            } else {
-                for (const qsizetype tkNome : ins.colunas) {
-                    const QString nome = desaspa(tk_[tkNome]).toLower();
-                    char d = 0;
-                    for (const ColunaBanco& c : *cols)
-                        if (c.nome == nome) {
-                            d = c.data;
-                            break;
-                        }
-                    ins.datas.push_back(d);
-                }
-            }
-        }
+        ins.tipos = colunas_ ? colunas_(desaspa(tk_[ins.tabela]).toLower()) : nullptr;
     }
-    return i >= 0 && i < qsizetype(ins.datas.size()) && ins.datas[size_t(i)];
+    const QVector<ColunaBanco>* cols = ins.tipos;
+    if (!cols || i < 0) return false;
+    if (ins.colunas.empty()) return i < cols->size() && (*cols)[i].data;
+    if (i >= qsizetype(ins.colunas.size())) return false;
+    // Only the column asked for, named without a copy: a row's insert lists a dozen columns and
+    // has one date literal.
+    const Token& t = tk_[ins.colunas[size_t(i)]];
+    const QString desaspado = t.tipo == Tipo::Ident ? desaspa(t) : QString();
+    const QStringView nome = t.tipo == Tipo::Ident ? QStringView(desaspado) : texto(t);
+    for (const ColunaBanco& c : *cols)
+        if (nome.compare(c.nome, Qt::CaseInsensitive) == 0) return c.data;
+    return false;
 }
 
 qsizetype Tradutor::abertura(qsizetype e) const {

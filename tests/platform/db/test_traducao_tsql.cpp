@@ -112,6 +112,8 @@ const Caso casos[] = {
     {"BissextoValido", "SELECT a FROM t WHERE D = '02/29/2024'", "SELECT a FROM t WHERE D = '2024-02-29 00:00:00'"},
     {"InsertDataETexto", "INSERT INTO t (x, d, b) VALUES ('01/02/2026', '01/02/2026', '01/02/2026 10:00')",
      "INSERT INTO t (x, d, b) VALUES ('01/02/2026', '2026-01-02 00:00:00', '01/02/2026 10:00')"},
+    {"InsertColunasEntreColchetes", "INSERT INTO t ([X], [d], B) VALUES ('01/02/2026', '01/02/2026', '01/02/2026 10:00')",
+     "INSERT INTO t ([X], [d], B) VALUES ('01/02/2026', '2026-01-02 00:00:00', '01/02/2026 10:00')"},
     {"InsertSemListaDeColunas", "insert t values (1, '01/02/2026', '01/02/2026', '01/02/2026')",
      "insert t values (1, '01/02/2026', '2026-01-02 00:00:00', '01/02/2026')"},
     {"InsertDeVariasLinhas", "Insert Into dbo.[T](D,X) Values ('01/02/2026','01/02/2026'),\r\n('12/31/2025 23:59:59','12/31/2025')",
