@@ -12,12 +12,6 @@
 
 namespace {
 
-QString numeroPreenchido(double numero, int digitos) {
-    const qint64 n = qRound64(numero);
-    const QString t = QStringLiteral("%1").arg(n < 0 ? -n : n, digitos, 10, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + t : t;
-}
-
 // A date as the ERP gives it (a date value or ISO text); invalid when null.
 QDate comoData(const QVariant& v) {
     if (v.isNull()) return {};
@@ -43,7 +37,7 @@ QString criterioLote(qint32 CodProd, const QString& Lote, qint32 Filial) {
 }  // namespace
 
 QString CriterioEntWms(bool PorPedido, double Numero) {
-    return (PorPedido ? QStringLiteral("PEDIDO = '") : QStringLiteral("Documento = '")) + numeroPreenchido(Numero, 6) +
+    return (PorPedido ? QStringLiteral("PEDIDO = '") : QStringLiteral("Documento = '")) + NumeroComZeros(qRound64(Numero), 6) +
            QLatin1Char('\'');
 }
 

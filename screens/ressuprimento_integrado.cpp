@@ -67,15 +67,13 @@ qint32 NumeroPedido(const QString& Texto) {
     return qint32(v);
 }
 
-QString PedidoPreenchido(qint32 Pedido) { return QStringLiteral("%1").arg(Pedido, 6, 10, QLatin1Char('0')); }
+QString PedidoPreenchido(qint32 Pedido) { return NumeroComZeros(Pedido, 6); }
 
 QString PedidoCincoDigitos(const QString& Texto) {
     if (!EhNumerico(Texto)) return QStringLiteral("00000");
     const double v = std::nearbyint(ValorNumerico(Texto));
     if (!(std::fabs(v) < 1e15)) return QStringLiteral("00000");
-    const qint64 i = qint64(v);
-    const QString digitos = QStringLiteral("%1").arg(i < 0 ? -i : i, 5, 10, QLatin1Char('0'));
-    return i < 0 ? QLatin1Char('-') + digitos : digitos;
+    return NumeroComZeros(qint64(v), 5);
 }
 
 ConsultaSql ConsultaRessuprimentoErp(qint32 Pedido, qint32 Deposito) {

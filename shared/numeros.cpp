@@ -61,6 +61,11 @@ QString NumeroSql(double valor) {
     return t;
 }
 
+QString NumeroComZeros(qint64 numero, int digitos) {
+    const QString t = QStringLiteral("%1").arg(numero < 0 ? -numero : numero, digitos, 10, QLatin1Char('0'));
+    return numero < 0 ? QLatin1Char('-') + t : t;
+}
+
 QString TextoQuantidade(double valor) { return NumeroSql(double(std::llround(valor * 10000.0)) / 10000.0); }
 
 double ValorCampo(const QVariant& v) {

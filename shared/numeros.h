@@ -9,6 +9,9 @@ double ValorNumerico(const QString& texto);
 bool EhNumerico(const QString& texto);
 // A number written for SQL: a point as separator, no thousands separator, whatever the locale.
 QString NumeroSql(double valor);
+// A whole number with at least `digitos` digits, zeros before them and the sign before the zeros, as a
+// "000000" format writes it (-12 with 5 gives -00012).
+QString NumeroComZeros(qint64 numero, int digitos);
 // A quantity as the screens show it: four decimal places at most (the quantities' precision), a point
 // before them, none when whole.
 QString TextoQuantidade(double valor);

@@ -1,4 +1,6 @@
 #include "platform/ui/kit_tela.h"
+#include "platform/ui/lista_selecao.h"
+#include <QCheckBox>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -122,6 +124,17 @@ QLineEdit* caixaTexto(QWidget* pai, const char* nome, const Twips& onde) { retur
 
 QPlainTextEdit* caixaTextoMultilinha(QWidget* pai, const char* nome, const Twips& onde) {
     return nomeia(new QPlainTextEdit(pai), nome, onde);
+}
+
+QCheckBox* caixaMarcacao(QWidget* pai, const char* nome, const QString& texto, const Twips& onde) {
+    return nomeia(new QCheckBox(texto, pai), nome, onde);
+}
+
+ListaSelecao* listaMarcacao(QWidget* pai, const char* nome, const Twips& onde) {
+    auto* l = nomeia(new ListaSelecao(pai), nome, onde);
+    l->setStyle(ListaSelecao::EstiloCaixaMarcacao);
+    l->setMultiSelect(ListaSelecao::SelecaoSimples);
+    return l;
 }
 
 // --- RotuloAjustado -------------------------------------------------------------------------------

@@ -11,6 +11,9 @@ class QPlainTextEdit;
 // What every window is drawn with: the layouts were drawn in twips, colours written &H00BBGGRR&,
 // controls carry the names the routines use. One conversion from twips to pixels for all of them,
 // so two windows never disagree by a pixel on the same drawing.
+class QCheckBox;
+class ListaSelecao;
+
 namespace kit {
 
 constexpr int TwipsPorPixel = 15;
@@ -56,6 +59,9 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const T
 QGroupBox* quadro(QWidget* pai, const char* nome, const QString& titulo = {}, const Twips& onde = {});
 QLineEdit* caixaTexto(QWidget* pai, const char* nome, const Twips& onde = {});
 QPlainTextEdit* caixaTextoMultilinha(QWidget* pai, const char* nome, const Twips& onde = {});
+QCheckBox* caixaMarcacao(QWidget* pai, const char* nome, const QString& texto, const Twips& onde = {});
+// A list whose items are ticked one by one (check boxes, simple multi-selection).
+ListaSelecao* listaMarcacao(QWidget* pai, const char* nome, const Twips& onde = {});
 
 // A label for texts of any length: wrapped over as many lines as its height holds (inside a word
 // too when one word is longer than the line) and, when even that is not enough, cut with "…" at

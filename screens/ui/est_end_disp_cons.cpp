@@ -6,6 +6,7 @@
 #include "screens/conferencia_enderecos.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
+#include "shared/numeros.h"
 #include "shared/rotinas_sql.h"
 #include "shared/texto.h"
 #include "shared/trata_erro.h"
@@ -23,26 +24,6 @@ const DescricaoTela EST_END_DISP_CONS::Descricao{"EST_END_DISP_CONS", "Estoque -
 namespace {
 
 const QColor CorDivergente = kit::cor(0x00C0C0FF);
-
-QCheckBox* caixaMarcacao(QWidget* pai, const char* nome, const QString& texto, const kit::Twips& onde) {
-    auto* c = new QCheckBox(texto, pai);
-    c->setObjectName(QLatin1String(nome));
-    kit::posiciona(c, onde);
-    return c;
-}
-
-ListaSelecao* listaMarcacao(QWidget* pai, const char* nome, const kit::Twips& onde) {
-    auto* l = new ListaSelecao(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setStyle(ListaSelecao::EstiloCaixaMarcacao);
-    l->setMultiSelect(ListaSelecao::SelecaoSimples);
-    kit::posiciona(l, onde);
-    return l;
-}
-
-QString comZeros(const QVariant& v, int digitos) {
-    return QStringLiteral("%1").arg(v.toLongLong(), digitos, 10, QLatin1Char('0'));
-}
 
 // "###,###": thousands grouped with the workstation's separator, even where its locale omits it.
 QString contagemFormatada(int n) {
@@ -68,15 +49,15 @@ EST_END_DISP_CONS::EST_END_DISP_CONS(QWidget* pai) : TelaConferencia(Descricao, 
     SSTab1->addTab(aba1, QStringLiteral("Resultado da consulta"));
 
     Label2 = kit::rotulo(aba0, "Label2", QStringLiteral("Relação de depósitos"), {180, 180, 5000, 285});
-    LST_FILIAL = listaMarcacao(aba0, "LST_FILIAL", {180, 480, 5000, 3900});
-    ChkIgnorarProdutoSemEndereco = caixaMarcacao(aba0, "ChkIgnorarProdutoSemEndereco",
+    LST_FILIAL = kit::listaMarcacao(aba0, "LST_FILIAL", {180, 480, 5000, 3900});
+    ChkIgnorarProdutoSemEndereco = kit::caixaMarcacao(aba0, "ChkIgnorarProdutoSemEndereco",
                                                  QStringLiteral("Ignorar produto sem endereço no ERP"), {180, 4560, 5000, 300});
-    ChkOrdemEndereco = caixaMarcacao(aba0, "ChkOrdemEndereco", QStringLiteral("Ordenar por endereçamento"), {180, 4920, 5000, 300});
+    ChkOrdemEndereco = kit::caixaMarcacao(aba0, "ChkOrdemEndereco", QStringLiteral("Ordenar por endereçamento"), {180, 4920, 5000, 300});
     ChkSomenteProdutosComDivergencia =
-        caixaMarcacao(aba0, "ChkSomenteProdutosComDivergencia", QStringLiteral("Somente produtos com divergência de endereço"),
+        kit::caixaMarcacao(aba0, "ChkSomenteProdutosComDivergencia", QStringLiteral("Somente produtos com divergência de endereço"),
                       {180, 5280, 5000, 300});
-    ChkPrt = caixaMarcacao(aba0, "ChkPrt", QStringLiteral("Todas as ruas"), {5400, 165, 6000, 300});
-    LST_PRAT = listaMarcacao(aba0, "LST_PRAT", {5400, 480, 6200, 6900});
+    ChkPrt = kit::caixaMarcacao(aba0, "ChkPrt", QStringLiteral("Todas as ruas"), {5400, 165, 6000, 300});
+    LST_PRAT = kit::listaMarcacao(aba0, "LST_PRAT", {5400, 480, 6200, 6900});
 
     poe(CmdPesquisar, aba1, {120, 120, 1215, 375});
     poe(CMD_COPIAR, aba1, {1395, 120, 1215, 375});
@@ -160,8 +141,8 @@ void EST_END_DISP_CONS::pesquisa() {
                 const QString endereco = r.texto(QStringLiteral("ENDERECO"));
                 const bool divergente = wms != SomenteNumeros(endereco);
                 if (somenteDivergentes && !divergente) return Linha::Pulada;
-                MSHFlexGrid1->AddItem(comZeros(r.campo(QStringLiteral("CD_FILIAL")), 3) + QLatin1Char('\t') +
-                                      comZeros(r.campo(QStringLiteral("CD_PROD")), 6) + QLatin1Char('\t') +
+                MSHFlexGrid1->AddItem(NumeroComZeros(r.campo(QStringLiteral("CD_FILIAL")).toLongLong(), 3) + QLatin1Char('\t') +
+                                      NumeroComZeros(r.campo(QStringLiteral("CD_PROD")).toLongLong(), 6) + QLatin1Char('\t') +
                                       r.texto(QStringLiteral("DS_PROD")) + QLatin1Char('\t') + endereco + QLatin1Char('\t') +
                                       wms);
                 if (divergente) {

@@ -34,22 +34,6 @@ namespace {
 const QColor CorDivergente = kit::cor(0x00C0C0FF);
 enum Coluna { ColMarca, ColFilial, ColCodigo, ColDescricao, ColErp, ColWms, ColData, ColUsuario, Colunas };
 
-QCheckBox* caixaMarcacao(QWidget* pai, const char* nome, const QString& texto, const kit::Twips& onde) {
-    auto* c = new QCheckBox(texto, pai);
-    c->setObjectName(QLatin1String(nome));
-    kit::posiciona(c, onde);
-    return c;
-}
-
-ListaSelecao* listaMarcacao(QWidget* pai, const char* nome, const kit::Twips& onde) {
-    auto* l = new ListaSelecao(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setStyle(ListaSelecao::EstiloCaixaMarcacao);
-    l->setMultiSelect(ListaSelecao::SelecaoSimples);
-    kit::posiciona(l, onde);
-    return l;
-}
-
 QPushButton* botaoDica(QWidget* pai, const char* nome, const QString& texto, const char* dica, const kit::Twips& onde) {
     QPushButton* b = kit::botao(pai, nome, texto, onde);
     if (dica) b->setToolTip(QString::fromUtf8(dica));
@@ -76,16 +60,16 @@ EST_ESTOQUE::EST_ESTOQUE(QWidget* pai) : TelaConferencia(Descricao, pai) {
     MSHFlexProdEstoque = grade;
 
     kit::rotulo(Frame1, "Label1", QStringLiteral("Filial"), {120, 60, 3000, 240});
-    LST_FILIAL = listaMarcacao(Frame1, "LST_FILIAL", {120, 300, 3000, 1740});
-    CHK_TODAS_SECOES = caixaMarcacao(Frame1, "CHK_TODAS_SECOES", QStringLiteral("Todas as linhas"), {3300, 30, 3600, 270});
-    LST_SECOES = listaMarcacao(Frame1, "LST_SECOES", {3300, 300, 3600, 1740});
+    LST_FILIAL = kit::listaMarcacao(Frame1, "LST_FILIAL", {120, 300, 3000, 1740});
+    CHK_TODAS_SECOES = kit::caixaMarcacao(Frame1, "CHK_TODAS_SECOES", QStringLiteral("Todas as linhas"), {3300, 30, 3600, 270});
+    LST_SECOES = kit::listaMarcacao(Frame1, "LST_SECOES", {3300, 300, 3600, 1740});
     LST_SECOES->setToolTip(QStringLiteral("Relação de seção"));
     ChkSomenteProdutosComDivergencia =
-        caixaMarcacao(Frame1, "ChkSomenteProdutosComDivergencia", QStringLiteral("Somente produtos com divergência de estoque"),
+        kit::caixaMarcacao(Frame1, "ChkSomenteProdutosComDivergencia", QStringLiteral("Somente produtos com divergência de estoque"),
                       {7080, 60, 5400, 270});
-    ChkProdutoEstoqueNegativo = caixaMarcacao(Frame1, "ChkProdutoEstoqueNegativo",
+    ChkProdutoEstoqueNegativo = kit::caixaMarcacao(Frame1, "ChkProdutoEstoqueNegativo",
                                               QStringLiteral("Somente produtos com estoque negativo"), {7080, 360, 5400, 270});
-    ChkInfProduto = caixaMarcacao(Frame1, "ChkInfProduto", QStringLiteral("Informar produto para análise"), {7080, 660, 5400, 270});
+    ChkInfProduto = kit::caixaMarcacao(Frame1, "ChkInfProduto", QStringLiteral("Informar produto para análise"), {7080, 660, 5400, 270});
 
     Frame2 = kit::quadro(Frame1, "Frame2", {}, {7080, 945, 8160, 1125});
     kit::rotulo(Frame2, "Label2", QStringLiteral("Código"), {120, 30, 1200, 240});

@@ -24,10 +24,6 @@ namespace {
 
 const QColor Vermelho = kit::cor(0x000000FF);
 
-QString comZeros(const QVariant& v, int digitos) {
-    return QStringLiteral("%1").arg(qint64(ValorCampo(v)), digitos, 10, QLatin1Char('0'));
-}
-
 // A date or time of a row as the database returns it (a date value or ISO text); invalid when null.
 QDateTime dataHora(const QVariant& v) {
     if (v.isNull()) return {};
@@ -192,7 +188,7 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::pesquisa() {
         pesquisado_.filialTransf = qint32(ValorCampo(rs.campo(QStringLiteral("CD_FILIAL"))));
         pesquisado_.nrTransf = qint32(ValorCampo(rs.campo(QStringLiteral("CD_CTR"))));
         status = StatusCampo(rs.campo(QStringLiteral("STS_TRANSF")));
-        TXT_RESSUPRIMENTO->setText(comZeros(rs.campo(QStringLiteral("CD_CTR")), 6));
+        TXT_RESSUPRIMENTO->setText(NumeroComZeros(rs.campo(QStringLiteral("CD_CTR")).toLongLong(), 6));
         LBL_INFO_RES->setText(TextoStatusTransf(status));
         CmdRefazerIntegracao->setEnabled(false);
         CedeVez();
@@ -236,7 +232,7 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::listaItensSeparados(db::Recordset& rs, qin
     preencheGrade(rs, QStringLiteral("Preenchendo o resultado da consulta."), [&](const db::Recordset& r) {
         const QVariant quantidade = r.campo(QStringLiteral("QUANTIDADE_E"));
         const double qt = quantidade.isNull() ? 0.0 : ValorCampo(quantidade);
-        MSHFlexGridProd->AddItem(QLatin1Char('\t') + comZeros(r.campo(QStringLiteral("COD_PROD")), 6) + QLatin1Char('\t') +
+        MSHFlexGridProd->AddItem(QLatin1Char('\t') + NumeroComZeros(r.campo(QStringLiteral("COD_PROD")).toLongLong(), 6) + QLatin1Char('\t') +
                                  r.texto(QStringLiteral("DESCRICAO")) + QLatin1Char('\t') + r.texto(QStringLiteral("LOTE")) +
                                  QLatin1Char('\t') + formata(r.campo(QStringLiteral("DTVENCTO")), "dd/MM/yy") + QLatin1Char('\t') +
                                  TextoQuantidade(qt));
@@ -259,7 +255,7 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::listaItensEmSeparacao(db::Recordset& rs) {
     LBL_INFO->setText(QStringLiteral("Ressuprimento sem conferencia iniciada"));
     preencheGrade(rs, QStringLiteral("Preenchendo o resultado da consulta."), [&](const db::Recordset& r) {
         const QVariant quantidade = r.campo(QStringLiteral("QUANTIDADE_E"));
-        MSHFlexGridProd->AddItem(QLatin1Char('\t') + comZeros(r.campo(QStringLiteral("COD_PROD")), 6) + QLatin1Char('\t') +
+        MSHFlexGridProd->AddItem(QLatin1Char('\t') + NumeroComZeros(r.campo(QStringLiteral("COD_PROD")).toLongLong(), 6) + QLatin1Char('\t') +
                                  r.texto(QStringLiteral("DESCRICAO")) + QLatin1Char('\t') + r.texto(QStringLiteral("LOTE")) +
                                  QStringLiteral("\t\t") + TextoQuantidade(quantidade.isNull() ? 0.0 : ValorCampo(quantidade)));
         const int linha = MSHFlexGridProd->Rows() - 1;
@@ -274,7 +270,7 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::listaVolumes(qint32 pedido) {
     const ConsultaSql c = ConsultaVolumes(pedido);
     if (!ExecutaConsulta(rs, c.Tabela, c.Campos, c.Criterio, c.Ordem, BancoWms, LeituraSemBloqueio, SemLimiteDeTempo)) return;
     for (; !rs.eof(); rs.moveProximo())
-        MSHFlexGridVolumes->AddItem(comZeros(rs.campo(QStringLiteral("NumeroVolume")), 3) + QLatin1Char('\t') +
+        MSHFlexGridVolumes->AddItem(NumeroComZeros(rs.campo(QStringLiteral("NumeroVolume")).toLongLong(), 3) + QLatin1Char('\t') +
                                     DescricaoStatusVolume(StatusCampo(rs.campo(QStringLiteral("Status")))));
     MSHFlexGridVolumes->RemoveItem(1);
 }

@@ -52,4 +52,11 @@ TEST(ValorNumerico, CampoDeTextoEInteiro) {
     EXPECT_EQ(CampoNumeroSql(QVariant(QStringLiteral(" 0012"))), QStringLiteral("12"));
 }
 
+TEST(NumeroComZeros, ZerosAntesESinalAntesDosZeros) {
+    EXPECT_EQ(NumeroComZeros(123, 6), QStringLiteral("000123"));
+    EXPECT_EQ(NumeroComZeros(-12, 5), QStringLiteral("-00012"));
+    EXPECT_EQ(NumeroComZeros(1234567, 3), QStringLiteral("1234567"));
+    EXPECT_EQ(NumeroComZeros(0, 3), QStringLiteral("000"));
+}
+
 }  // namespace
