@@ -1,4 +1,5 @@
 #include "platform/db/conexao.h"
+#include "platform/db/forma_comando.h"
 #include "platform/db/traducao_tsql.h"
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -411,8 +412,10 @@ struct ComandoGuardado {
 // rest of a kept statement's run.
 struct HashTexto {
     size_t operator()(QStringView s) const noexcept {
-        const char* p = reinterpret_cast<const char*>(s.constData());
-        const size_t n = size_t(s.size()) * sizeof(QChar);
+        return (*this)(reinterpret_cast<const char*>(s.constData()), size_t(s.size()) * sizeof(QChar));
+    }
+    size_t operator()(const QByteArray& b) const noexcept { return (*this)(b.constData(), size_t(b.size())); }
+    size_t operator()(const char* p, size_t n) const noexcept {
         quint64 h = 0x9e3779b97f4a7c15ULL ^ n;
         size_t i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -461,13 +464,19 @@ private:
     void liga(sqlite3_stmt* st, int indice, const QVariant& v);
     ComandoGuardado* guardado(const QString& sql, size_t hash);
     ComandoGuardado* guardaComando(const QString& sql, size_t hash, sqlite3_stmt* st, QByteArray traduzido, qsizetype fimComando);
-    ResultadoExecucao executaGuardado(ComandoGuardado& g, const QVariantList& parametros);
+    static ComandoGuardado* lugarLivre(std::vector<ComandoGuardado>& lugares, size_t maximo);
+    std::optional<ResultadoExecucao> executaForma(const QByteArray& texto, const QVariantList& parametros);
+    // `forma`: the values come from it and the caller's, and the observer has already been told.
+    ResultadoExecucao executaGuardado(ComandoGuardado& g, const QVariantList& parametros, const FormaComando* forma = nullptr);
     void esqueceGuardados();
 
     sqlite3* db_ = nullptr;
     // Few: what repeats comes back within a handful of statements; the rest only waits to be dropped.
     static constexpr size_t MaximoGuardados = 24;
     std::vector<ComandoGuardado> guardados_;  // never past its reserve: what runs holds a reference
+    // Forms of statements that differ only in their values, under the form's text (`traduzido`).
+    static constexpr size_t MaximoFormas = 32;
+    std::vector<ComandoGuardado> formas_;
     quint64 usos_ = 0;
     QHash<QString, ObjetoBanco> objetos_;
     QHash<QString, ObjetoBanco> objetosAnteriores_;  // kept alive while a translation may point into them
@@ -881,6 +890,7 @@ ResultadoExecucao DriverSqlite::executa(const QString& sql, const QVariantList& 
     if (texto.contains('\0'))
         throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("Incorrect syntax: a NUL character in the statement."),
                         EstadoSintaxe, 102);
+    if (auto feito = executaForma(texto, parametros)) return std::move(*feito);
     const char* p = texto.constData();
     const char* const fim = p + texto.size();
     qsizetype proximoParametro = 0;
@@ -940,17 +950,8 @@ ComandoGuardado* DriverSqlite::guardado(const QString& sql, size_t hash) {
 // every one is running.
 ComandoGuardado* DriverSqlite::guardaComando(const QString& sql, size_t hash, sqlite3_stmt* st, QByteArray traduzido,
                                              qsizetype fimComando) {
-    ComandoGuardado* g = nullptr;
-    if (guardados_.size() < MaximoGuardados) {
-        guardados_.reserve(MaximoGuardados);
-        g = &guardados_.emplace_back();
-    } else {
-        for (ComandoGuardado& c : guardados_)
-            if (!c.emUso && (!g || c.uso < g->uso)) g = &c;
-        if (!g) return nullptr;
-        sqlite3_finalize(g->st);
-        *g = ComandoGuardado();
-    }
+    ComandoGuardado* g = lugarLivre(guardados_, MaximoGuardados);
+    if (!g) return nullptr;
     g->sql = sql;
     g->hash = hash;
     g->st = st;
@@ -959,17 +960,65 @@ ComandoGuardado* DriverSqlite::guardaComando(const QString& sql, size_t hash, sq
     return g;
 }
 
+// A free place, or the place of the one unused the longest, emptied; none when every one is running.
+ComandoGuardado* DriverSqlite::lugarLivre(std::vector<ComandoGuardado>& lugares, size_t maximo) {
+    if (lugares.size() < maximo) {
+        lugares.reserve(maximo);
+        return &lugares.emplace_back();
+    }
+    ComandoGuardado* g = nullptr;
+    for (ComandoGuardado& c : lugares)
+        if (!c.emUso && (!g || c.uso < g->uso)) g = &c;
+    if (!g) return nullptr;
+    sqlite3_finalize(g->st);
+    *g = ComandoGuardado();
+    return g;
+}
+
+// Runs the statement through the prepared form it shares with the statements that differ from it
+// only in their values; none when it has no such form, or the form does not prepare (the plain
+// path then runs it, and reports what is wrong with it).
+std::optional<ResultadoExecucao> DriverSqlite::executaForma(const QByteArray& texto, const QVariantList& parametros) {
+    FormaComando forma;
+    if (!FormaParametrizada(texto, forma)) return std::nullopt;
+    const size_t hash = HashTexto{}(forma.texto);
+    ComandoGuardado* g = nullptr;
+    for (ComandoGuardado& c : formas_)
+        if (c.hash == hash && c.traduzido == forma.texto) {
+            g = &c;
+            break;
+        }
+    if (g && g->emUso) return std::nullopt;
+    if (!g) {
+        Comando c;
+        const char* resto = nullptr;
+        if (sqlite3_prepare_v2(db_, forma.texto.constData(), int(forma.texto.size()) + 1, &c.st, &resto) != SQLITE_OK || !c.st ||
+            sqlite3_bind_parameter_count(c.st) != int(forma.marcadores.size()) ||
+            !std::all_of(resto, forma.texto.constData() + forma.texto.size(), [](char x) { return x == ';' || std::isspace(uchar(x)); }))
+            return std::nullopt;
+        g = lugarLivre(formas_, MaximoFormas);
+        if (!g) return std::nullopt;
+        g->hash = hash;
+        g->st = std::exchange(c.st, nullptr);
+        g->traduzido = forma.texto;
+    }
+    if (observador) observador(textoDoComando(texto.constData(), texto.constData() + forma.fimComando));
+    return executaGuardado(*g, parametros, &forma);
+}
+
 void DriverSqlite::esqueceGuardados() {
-    for (ComandoGuardado& g : guardados_) sqlite3_finalize(g.st);
-    guardados_.clear();
+    for (auto* lugares : {&guardados_, &formas_}) {
+        for (ComandoGuardado& g : *lugares) sqlite3_finalize(g.st);
+        lugares->clear();
+    }
 }
 
 // Runs a kept statement as the loop of executa runs one, and leaves it reset (no lock held,
 // nothing pending) whatever happens.
-ResultadoExecucao DriverSqlite::executaGuardado(ComandoGuardado& g, const QVariantList& parametros) {
+ResultadoExecucao DriverSqlite::executaGuardado(ComandoGuardado& g, const QVariantList& parametros, const FormaComando* forma) {
     sqlite3_stmt* const st = g.st;
     g.uso = ++usos_;
-    if (observador) {
+    if (observador && !forma) {
         if (g.observado.isNull()) g.observado = textoDoComando(g.traduzido.constData(), g.traduzido.constData() + g.fimComando);
         observador(g.observado);
     }
@@ -990,10 +1039,20 @@ ResultadoExecucao DriverSqlite::executaGuardado(ComandoGuardado& g, const QVaria
         const int marcadores = sqlite3_bind_parameter_count(st);
         if (marcadores > 0) sqlite3_clear_bindings(st);
         for (int i = 1; i <= marcadores; ++i) {
-            if (i > parametros.size())
+            const MarcadorForma* m = forma ? &forma->marcadores[size_t(i - 1)] : nullptr;
+            if (m && m->tipo == MarcadorForma::Texto) {
+                sqlite3_bind_text(st, i, forma->textos.constData() + m->inicio, int(m->tamanho), SQLITE_TRANSIENT);
+                continue;
+            }
+            if (m && m->tipo == MarcadorForma::Inteiro) {
+                sqlite3_bind_int64(st, i, m->inteiro);
+                continue;
+            }
+            const int indice = m ? m->indice : i - 1;
+            if (indice >= parametros.size())
                 throw ErroBanco(erro::Sintaxe, OrigemProvedor, QStringLiteral("No value given for one or more required parameters."),
                                 QStringLiteral("07002"));
-            liga(st, i, parametros[i - 1]);
+            liga(st, i, parametros[indice]);
         }
         agora_.clear();
         const sqlite3_int64 antes = sqlite3_total_changes64(db_);

@@ -652,6 +652,53 @@ TEST_F(BaseSqlite, ComandoRepetidoVeOEstadoDoMomento) {
     EXPECT_EQ(conexao_.executa(QStringLiteral("SELECT 0 + CD FROM PEDIDO")).campo(0).toInt(), 7);
 }
 
+// Statements that differ only in their values share one prepared form: each run stores and finds
+// exactly what the engine makes of the same text, and the observer sees the text as it was sent.
+TEST_F(BaseSqlite, ComandosQueSoDiferemNosValoresGuardamOQueOTextoDiria) {
+    sqlDireto(arquivo_, QStringLiteral("CREATE TABLE GEMEO(CD INTEGER PRIMARY KEY, DT_CAD DATETIME, OBS VARCHAR(40), QT NUMERIC)"));
+    QStringList vistos;
+    conexao_.defineObservador([&](const QString& s) { vistos << s; });
+    const QStringList valores = {QStringLiteral("1, '2026-01-02 03:04:05', 'um', 5"), QStringLiteral("2, NULL, 'O''Brien', '7'"),
+                                 QStringLiteral("3, NULL, '12', 1.15"), QStringLiteral("'4', NULL, '', -3"),
+                                 QStringLiteral("5, NULL, 'a;b -- c', 'x'")};
+    QStringList enviados;
+    for (const QString& v : valores) {
+        enviados << QStringLiteral("INSERT INTO PEDIDO (CD, DT_CAD, OBS, QT) VALUES (%1)").arg(v);
+        conexao_.executa(enviados.back());
+        sqlDireto(arquivo_, QStringLiteral("INSERT INTO GEMEO (CD, DT_CAD, OBS, QT) VALUES (%1)").arg(v));
+    }
+    const auto linhas = [&](const QString& tabela) {
+        return valorDireto(arquivo_, QStringLiteral("SELECT group_concat(typeof(CD) || CD || typeof(DT_CAD) || ifnull(DT_CAD, '') || "
+                                                    "typeof(OBS) || OBS || typeof(QT) || QT, ';') FROM (SELECT * FROM %1 ORDER BY CD)")
+                                         .arg(tabela));
+    };
+    EXPECT_EQ(linhas(QStringLiteral("PEDIDO")), linhas(QStringLiteral("GEMEO")));
+    EXPECT_EQ(vistos, enviados);
+
+    // Read back by value: a text compared with a number column, the caller's values among the taken ones.
+    const QString busca = QStringLiteral("SELECT CD, OBS AS NOME, 'fixo' FROM PEDIDO WHERE QT = %1 AND OBS <> ? ORDER BY CD");
+    db::Recordset rs = conexao_.executa(busca.arg(QStringLiteral("'7'")), {QStringLiteral("zz")});
+    EXPECT_EQ(renderiza(rs), QStringLiteral("2|O'Brien|fixo"));
+    EXPECT_EQ(rs.nomeCampo(2), QStringLiteral("'fixo'"));
+    EXPECT_EQ(renderiza(conexao_.executa(busca.arg(5), {QStringLiteral("zz")})), QStringLiteral("1|um|fixo"));
+    EXPECT_EQ(renderiza(conexao_.executa(busca.arg(5), {QStringLiteral("um")})), QString());
+    EXPECT_EQ(renderiza(conexao_.executa(QStringLiteral("SELECT CD FROM PEDIDO WHERE OBS IN ('12', 'um') ORDER BY 1"))),
+              QStringLiteral("1;3"));
+
+    // The same form after the table changed under it, and an error of one of its runs.
+    conexao_.executa(QStringLiteral("ALTER TABLE PEDIDO ADD COLUMN EXTRA TEXT DEFAULT 'e'"));
+    rs = conexao_.executa(QStringLiteral("SELECT * FROM PEDIDO WHERE CD = 2"));
+    ASSERT_EQ(rs.quantidadeCampos(), 5);
+    EXPECT_EQ(rs.campo(QStringLiteral("EXTRA")).toString(), QStringLiteral("e"));
+    EXPECT_EQ(erroDe(QStringLiteral("INSERT INTO PEDIDO (CD, DT_CAD, OBS, QT) VALUES (1, NULL, 'dup', 0)")).numero(), erro::Integridade);
+    long long afetados = 0;
+    conexao_.executa(QStringLiteral("UPDATE PEDIDO SET OBS = 'seis' WHERE CD = 6"), &afetados);
+    EXPECT_EQ(afetados, 0);
+    conexao_.executa(QStringLiteral("UPDATE PEDIDO SET OBS = 'cinco' WHERE CD = 5"), &afetados);
+    EXPECT_EQ(afetados, 1);
+    EXPECT_EQ(valorDireto(arquivo_, QStringLiteral("SELECT OBS FROM PEDIDO WHERE CD = 5")), "cinco");
+}
+
 TEST_F(BaseSqlite, NulNoComandoRecusadoEmVezDeCortado) {
     gravaPedidos();
     const QString nul(QChar(u'\0'));
