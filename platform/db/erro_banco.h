@@ -20,6 +20,7 @@ constexpr std::int32_t ConexaoFechada = 3704;   // operation not allowed when th
 constexpr std::int32_t ConexaoAberta = 3705;    // operation not allowed when the object is open
 constexpr std::int32_t SemRegistroAtual = 3021; // BOF or EOF
 constexpr std::int32_t ItemInexistente = 3265;  // no field of that name or ordinal
+constexpr std::int32_t ArgumentoInvalido = 5;   // invalid procedure call or argument
 }
 
 inline const QString OrigemProvedor = QStringLiteral("Microsoft OLE DB Provider for SQL Server");

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
@@ -365,6 +366,62 @@ private:
     bool sujo_ = false;
 };
 
+// The title row. Its own lines are drawn only once the grid was given some; until then the style
+// draws every section, so grids that never ask look as they always did.
+class CabecalhoGrade : public QHeaderView {
+public:
+    explicit CabecalhoGrade(QWidget* pai) : QHeaderView(Qt::Horizontal, pai) {}
+
+    bool proprias = false;
+    QColor cor;
+    int linhas = GradeFlex::LinhasRebaixadas;
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int secao) const override {
+        if (!proprias) {
+            QHeaderView::paintSection(p, r, secao);
+            return;
+        }
+        if (!r.isValid()) return;
+        QStyleOptionHeaderV2 opcao;
+        initStyleOption(&opcao);
+        initStyleOptionForIndex(&opcao, secao);
+        opcao.rect = r;
+        p->save();
+        p->setClipRect(r);
+        // A flat face: the style's own section would bring its lines along.
+        p->fillRect(r, opcao.palette.button());
+        QStyleOptionHeaderV2 rotulo = opcao;
+        rotulo.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &opcao, this);
+        if (rotulo.rect.isValid()) style()->drawControl(QStyle::CE_HeaderLabel, &rotulo, p, this);
+        const QColor escura = cor.isValid() ? cor : palette().color(QPalette::Shadow);
+        const QColor clara = palette().color(QPalette::Light);
+        auto topoEsquerda = [&](const QColor& c) {
+            p->setPen(c);
+            p->drawLine(r.topLeft(), r.topRight());
+            p->drawLine(r.topLeft(), r.bottomLeft());
+        };
+        auto baseDireita = [&](const QColor& c) {
+            p->setPen(c);
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+            p->drawLine(r.topRight(), r.bottomRight());
+        };
+        switch (linhas) {
+        case GradeFlex::LinhasPlanas: baseDireita(escura); break;
+        case GradeFlex::LinhasRebaixadas:
+            topoEsquerda(escura);
+            baseDireita(clara);
+            break;
+        case GradeFlex::LinhasElevadas:
+            topoEsquerda(clara);
+            baseDireita(escura);
+            break;
+        default: break;
+        }
+        p->restore();
+    }
+};
+
 QPixmap FiguraLinha(int Id) {
     // Kept until the process ends (never destroyed after the application object).
     static const QVector<QPixmap>* figuras = [] {
@@ -378,7 +435,11 @@ QPixmap FiguraLinha(int Id) {
 }
 
 
-GradeFlex::GradeFlex(QWidget* parent) : QTableView(parent), modelo_(new ModeloGrade(this)) {
+GradeFlex::GradeFlex(QWidget* parent)
+    : QTableView(parent), modelo_(new ModeloGrade(this)), cabecalho_(new CabecalhoGrade(this)) {
+    // Set up as the table sets up its own header.
+    cabecalho_->setSectionsClickable(true);
+    setHorizontalHeader(cabecalho_);
     setModel(modelo_);
     setItemDelegate(new DelegadoGrade(this));
     setEditTriggers(NoEditTriggers);
@@ -660,6 +721,23 @@ void GradeFlex::setSort(int ordenacao) {
     }
     Sincronizando s(sincronizando_);
     modelo_->ordena(primeira, ultima, std::min(col_, colSel_), std::max(col_, colSel_), ordenacao);
+}
+
+QColor GradeFlex::GridColorFixed() const { return cabecalho_->cor; }
+
+void GradeFlex::setGridColorFixed(const QColor& cor) {
+    cabecalho_->cor = cor;
+    cabecalho_->proprias = true;
+    if (redraw_) cabecalho_->viewport()->update();
+}
+
+int GradeFlex::GridLinesFixed() const { return cabecalho_->linhas; }
+
+void GradeFlex::setGridLinesFixed(int linhas) {
+    if (linhas < LinhasNenhuma || linhas > LinhasElevadas) falha(380, "Invalid property value");
+    cabecalho_->linhas = linhas;
+    cabecalho_->proprias = true;
+    if (redraw_) cabecalho_->viewport()->update();
 }
 
 void GradeFlex::setModoDeSelecao(int modo) {

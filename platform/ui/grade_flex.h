@@ -7,6 +7,7 @@
 #include <QVector>
 
 class ModeloGrade;
+class CabecalhoGrade;
 
 // The three row pictures of the grids (resource ids as the routines name them).
 constexpr int FiguraCaixaVazia = 101;
@@ -48,6 +49,8 @@ public:
         NumericaDecrescente = 4, TextoSemCaixaCrescente = 5, TextoSemCaixaDecrescente = 6,
         TextoCrescente = 7, TextoDecrescente = 8
     };
+    // flexGrid* values (GridLinesFixed).
+    enum LinhasGrade { LinhasNenhuma = 0, LinhasPlanas = 1, LinhasRebaixadas = 2, LinhasElevadas = 3 };
 
     explicit GradeFlex(QWidget* parent = nullptr);
     ~GradeFlex() override;
@@ -137,6 +140,15 @@ public:
     // Sorts rows Row..RowSel (every row under the title when they are equal) by columns Col..ColSel.
     void setSort(int ordenacao);
 
+    // The title row's lines. Until either is set the style draws the titles as any other header;
+    // then the grid draws them: flat in GridColorFixed at the right and bottom, inset with it at the
+    // top and left, raised with it at the right and bottom and a light line facing it. An invalid
+    // colour (the default) is the palette's shadow. GridLinesFixed outside LinhasGrade raises 380.
+    QColor GridColorFixed() const;
+    void setGridColorFixed(const QColor& cor);
+    int GridLinesFixed() const;
+    void setGridLinesFixed(int linhas);
+
     // SelectionMode of the routines (a ModoSelecao value).
     int ModoDeSelecao() const { return modoSelecao_; }
     void setModoDeSelecao(int modo);
@@ -179,6 +191,7 @@ private:
     void aplicaGeometria();
 
     ModeloGrade* modelo_;
+    CabecalhoGrade* cabecalho_;
     QString formato_;
     int row_ = 1, col_ = 0, rowSel_ = 1, colSel_ = 0;
     int mouseRow_ = -1, mouseCol_ = -1;

@@ -60,7 +60,7 @@ QListWidgetItem* ListaSelecao::itemValido(int indice) const {
 
 void ListaSelecao::AddItem(const QString& texto, int indice) {
     if (indice == -1) indice = count();
-    if (indice < 0 || indice > count()) falha(5, "Invalid procedure call or argument");
+    if (indice < 0 || indice > count()) falha(db::erro::ArgumentoInvalido, "Invalid procedure call or argument");
     auto* it = new QListWidgetItem(texto);
     it->setData(PapelDado, qint32(0));
     // The mark is toggled here, by a click anywhere on the item, not by the style.

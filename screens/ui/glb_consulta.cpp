@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -194,6 +195,7 @@ void GLB_CONSULTA::MontaCabecalhoPesquisa() {
     Grid1->setRows(2);
     Grid1->Clear();
     Grid1->setFormatString(::MontaCabecalhoPesquisa(Cabecalho));
+    Grid1->setGridColorFixed(QColor(0xC0C0C0));
     Grid1->setRedraw(true);
     comResultados_ = false;
 }
@@ -233,35 +235,41 @@ void GLB_CONSULTA::pesquisa() {
         const bool achou = ExecutaConsulta(rs, Tabela_Grid, Campos_Grid, condicao.criterio, condicao.parametros,
                                            expressao, BancoErp, LeituraSemBloqueio, SemLimiteDeTempo);
         if (achou) {
-            preenche(TitulosPesquisa(Cabecalho).split(u'\t'));
+            passo("preenche", [this] { preenche(TitulosPesquisa(Cabecalho).split(u'\t')); });
             habilita(true);
             DefineFoco(Grid1);
             LBL_QT_REG->setText(QStringLiteral("Números de registros encontrados..: ") +
                                 QStringLiteral("%1").arg(rs.contagem(), 6, 10, QLatin1Char('0')));
         } else if (!G().UltimaConsultaFalhou) {
             QApplication::beep();
-            LimpaGrid(*Grid1);
             comResultados_ = false;
-            FRAM_AVISO->setGeometry(Grid1->geometry().center().x() - 170, Grid1->geometry().center().y() - 30, 340, 60);
-            FRAM_AVISO->raise();
-            FRAM_AVISO->show();
-            Aguarda(1);
-            FRAM_AVISO->hide();
+            passo("limpa", [this] { LimpaGrid(*Grid1); });
+            passo("aviso", [this] {
+                FRAM_AVISO->setGeometry(Grid1->geometry().center().x() - 170, Grid1->geometry().center().y() - 30,
+                                        340, 60);
+                FRAM_AVISO->raise();
+                FRAM_AVISO->show();
+                const auto esconde = qScopeGuard([this] { FRAM_AVISO->hide(); });
+                Aguarda(1);
+            });
             habilita(true);
             DefineFoco(txt_Procura);
         } else {
             // The error dialog already spoke: an empty grid, so no old rows pass for this search's.
-            LimpaGrid(*Grid1);
             comResultados_ = false;
+            passo("limpa", [this] { LimpaGrid(*Grid1); });
             LBL_QT_REG->clear();
             habilita(true);
             DefineFoco(txt_Procura);
         }
         const QString termino = DataSQL(std::nullopt, 1).section(u' ', 1);
         LBL_TMP->setText(QStringLiteral("Tempo do processo: ") + TempoDecorrido(inicio, termino));
+        passo("linhas", [this] { Grid1->setGridLinesFixed(GradeFlex::LinhasRebaixadas); });
         if (comResultados_) {
-            Grid1->setRow(1);
-            Grid1->setCol(0);
+            passo("celula", [this] {
+                Grid1->setRow(1);
+                Grid1->setCol(0);
+            });
         }
     } catch (const db::ErroBanco&) {
         // Ends the search without a further message (the server's clock failing, for one).
@@ -269,12 +277,24 @@ void GLB_CONSULTA::pesquisa() {
     fim();
 }
 
+void GLB_CONSULTA::passo(const char* nome, const std::function<void()>& corpo) {
+    // An invalid argument skips the step and the search goes on; anything else ends the search.
+    try {
+        if (antesDoPasso) antesDoPasso(nome);
+        corpo();
+    } catch (const db::ErroBanco& e) {
+        if (e.numero() != db::erro::ArgumentoInvalido) throw;
+    }
+}
+
 void GLB_CONSULTA::preenche(const QStringList& titulos) {
     const db::Recordset& rs = G().RecordsetCompartilhado;
     const auto& linhas = rs.linhas();
     const int colunas = rs.quantidadeCampos();
-    // One pass with the grid frozen: a thousand rows repaint once.
+    comResultados_ = false;
+    // One pass with the grid frozen: a thousand rows repaint once. A fill cut short thaws it too.
     Grid1->setRedraw(false);
+    const auto descongela = qScopeGuard([this] { Grid1->setRedraw(true); });
     Grid1->setRows(1);
     if (Grid1->Cols() != colunas) Grid1->setCols(colunas);
     Grid1->setRows(int(linhas.size()) + 1);
@@ -282,8 +302,7 @@ void GLB_CONSULTA::preenche(const QStringList& titulos) {
     for (int r = 0; r < linhas.size(); ++r)
         for (int c = 0; c < colunas; ++c) Grid1->setTextMatrix(r + 1, c, linhas[r][c].toString());
     comResultados_ = true;
-    ajustaLarguras();
-    Grid1->setRedraw(true);
+    passo("larguras", [this] { ajustaLarguras(); });
 }
 
 void GLB_CONSULTA::ajustaLarguras() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class GradeFlex;
 class QCheckBox;
@@ -41,6 +42,10 @@ public:
     QLabel* LBL_TMP;
     QFrame* FRAM_AVISO;
 
+    // Tests only: called with a step's name as the search starts it ("preenche", "larguras",
+    // "limpa", "aviso", "linhas", "celula"); what it throws stands for that step failing.
+    std::function<void(const char* passo)> antesDoPasso;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
@@ -52,6 +57,7 @@ private:
     void escolhe(int linha);
     void ordenaPeloTitulo();
     void ajustaLarguras();
+    void passo(const char* nome, const std::function<void()>& corpo);
 
     enum class Direcao { Nenhuma, Decrescente, Crescente };
     Direcao direcao_ = Direcao::Nenhuma;

@@ -1,5 +1,6 @@
 // The search dialog and the product search: the condition built from what was typed, the grid
 // filled and sorted, the choice returned.
+#include "platform/db/erro_banco.h"
 #include "platform/ui/grade_flex.h"
 #include "screens/consulta.h"
 #include "screens/ui/glb_consulta.h"
@@ -10,10 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstring>
 #include <memory>
 
 using Pedido = InteracaoRoteirizada::Pedido;
@@ -448,6 +451,94 @@ TEST_F(ConsultaDeProdutos, ConsultaQueFalhaDeixaTitulosELinhaVazia) {
         EXPECT_EQ(d.focusWidget(), d.txt_Procura);
     });
     EXPECT_EQ(ui.ponteiro, Ponteiro::Normal);
+}
+
+TEST_F(ConsultaDeProdutos, TitulosComLinhasCinzaRebaixadas) {
+    consulta([](GLB_CONSULTA& d) {
+        EXPECT_EQ(d.Grid1->GridColorFixed(), QColor(0xC0C0C0)) << "from the layout";
+        // Whatever the lines were, a search leaves them inset.
+        d.Grid1->setGridLinesFixed(GradeFlex::LinhasPlanas);
+        procura(d, 0, "PARAF");
+        enter(d.txt_Procura);
+        EXPECT_EQ(d.Grid1->GridLinesFixed(), GradeFlex::LinhasRebaixadas);
+        QHeaderView* h = d.Grid1->horizontalHeader();
+        const QImage imagem = h->viewport()->grab().toImage();
+        const int x = h->sectionViewportPosition(1), w = h->sectionSize(1);
+        EXPECT_EQ(QColor(imagem.pixel(x + w / 2, 0)), QColor(0xC0C0C0)) << "top edge";
+        EXPECT_EQ(QColor(imagem.pixel(x, imagem.height() / 2)), QColor(0xC0C0C0)) << "left edge";
+        // Reopened, the layout is built again with the same colour.
+        d.Grid1->setGridColorFixed(Qt::red);
+        d.hide();
+        d.show();
+        EXPECT_EQ(d.Grid1->GridColorFixed(), QColor(0xC0C0C0));
+    });
+}
+
+struct CasoPassoQueFalha {
+    const char* nome;
+    const char* passo;  // nullptr: the server's clock fails after the query
+    int erro;
+    const char* digitado;
+    QStringList codigos;
+    const char* contagem;
+    bool tempo;        // the time label written
+    bool rebaixadas;   // the search reached the inset lines
+};
+
+// An invalid argument in a step of the search skips that step; any other failure ends the search
+// there, quietly: no dialog, controls enabled, normal pointer, the grid painting again.
+TEST_F(ConsultaDeProdutos, PassoComArgumentoInvalidoEPuladoOutraFalhaEncerra) {
+    const QString dois = QStringLiteral("Números de registros encontrados..: 000002");
+    const CasoPassoQueFalha casos[] = {
+        {"preenche pulado", "preenche", 5, "PARAF", {}, "2", true, true},
+        {"larguras puladas", "larguras", 5, "PARAF", {"10", "100"}, "2", true, true},
+        {"célula pulada", "celula", 5, "PARAF", {"10", "100"}, "2", true, true},
+        {"aviso pulado", "aviso", 5, "NADA ASSIM", {}, "", true, true},
+        {"preenche encerra", "preenche", 381, "PARAF", {}, "", false, false},
+        {"larguras encerram com a grade congelada", "larguras", 30009, "PARAF", {"10", "100"}, "", false, false},
+        {"aviso encerra", "aviso", 380, "NADA ASSIM", {}, "", false, false},
+        {"célula encerra", "celula", 30010, "PARAF", {"10", "100"}, "2", true, true},
+        {"relógio do servidor", nullptr, 0, "PARAF", {"10", "100"}, "2", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EsperaDeTeste esperas;
+        GravadorComandos gravador;
+        if (!c.passo) {
+            int relogios = 0;
+            gravador.recusa(GravadorComandos::comandoQue(GravadorComandos::Base::Erp, [relogios](const QString& s) mutable {
+                return s.contains("GETDATE") && ++relogios == 2;
+            }));
+        }
+        consulta([&](GLB_CONSULTA& d) {
+            QStringList passos;
+            d.antesDoPasso = [&](const char* passo) {
+                passos << passo;
+                if (c.passo && std::strcmp(passo, c.passo) == 0)
+                    throw db::ErroBanco(c.erro, QStringLiteral("Vortelo"), QStringLiteral("falha no passo"));
+            };
+            d.Grid1->setGridLinesFixed(GradeFlex::LinhasPlanas);
+            procura(d, 0, QString::fromUtf8(c.digitado));
+            enter(d.txt_Procura);
+            if (c.passo) {
+                EXPECT_TRUE(passos.contains(c.passo)) << passos.join(' ').toStdString();
+            }
+            EXPECT_EQ(codigos(*d.Grid1), c.codigos);
+            EXPECT_EQ(d.LBL_QT_REG->text(), *c.contagem ? dois : QString());
+            EXPECT_EQ(d.LBL_TMP->text().startsWith("Tempo do processo: "), c.tempo);
+            EXPECT_EQ(d.Grid1->GridLinesFixed(), c.rebaixadas ? GradeFlex::LinhasRebaixadas : GradeFlex::LinhasPlanas);
+            EXPECT_TRUE(d.Grid1->Redraw());
+            EXPECT_FALSE(d.FRAM_AVISO->isVisible());
+            for (QWidget* w : std::initializer_list<QWidget*>{d.CBO_CAMPOS, d.txt_Procura, d.CHE_INICIADO, d.CMD_PESQ, d.Grid1})
+                EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(ui.ponteiro, Ponteiro::Normal);
+            EXPECT_TRUE(esperas.esperas.isEmpty()) << "the notice's second skipped or never due";
+        });
+        for (const auto& p : ui.pedidos) ADD_FAILURE() << p.titulo.toStdString() << ": " << p.texto.toStdString();
+        if (!c.passo) {
+            EXPECT_EQ(gravador.falhas(), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -577,4 +577,66 @@ TEST_F(Grade, OrdenacaoPorTipoFaixaEColunas) {
     }
 }
 
+// The title row's lines as drawn: the four edges of the middle section, away from its text.
+struct CasoLinhasFixas {
+    const char* nome;
+    bool define;  // false: a grid never told, as every grid but the search's
+    QColor cor;
+    int linhas;
+    // Each edge, top, bottom, left, right: 'L' the line colour, 'C' the light one, 'F' the face,
+    // '-' anything but the line colour.
+    const char* bordas;
+};
+
+TEST(GradeLinhasFixas, CorETipoDasLinhasDoTitulo) {
+    const QColor cinza(0xC0C0C0);
+    const CasoLinhasFixas casos[] = {
+        {"sem definir", false, cinza, GradeFlex::LinhasRebaixadas, "----"},
+        {"rebaixadas", true, cinza, GradeFlex::LinhasRebaixadas, "LCLC"},
+        {"planas", true, cinza, GradeFlex::LinhasPlanas, "FLFL"},
+        {"elevadas", true, Qt::red, GradeFlex::LinhasElevadas, "CLCL"},
+        {"nenhuma", true, cinza, GradeFlex::LinhasNenhuma, "FFFF"},
+        {"sem cor", true, QColor(), GradeFlex::LinhasPlanas, "FLFL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        GradeFlex g;
+        g.setFormatString("<Um          |<Dois        |<Três        ");
+        if (c.define) {
+            g.setGridColorFixed(c.cor);
+            g.setGridLinesFixed(c.linhas);
+            EXPECT_EQ(g.GridColorFixed(), c.cor);
+        } else {
+            EXPECT_FALSE(g.GridColorFixed().isValid());
+        }
+        EXPECT_EQ(g.GridLinesFixed(), c.linhas);
+        g.resize(600, 200);
+        g.show();
+        QApplication::processEvents();
+        QHeaderView* h = g.horizontalHeader();
+        const QImage imagem = h->viewport()->grab().toImage();
+        const int x = h->sectionViewportPosition(1), w = h->sectionSize(1), alto = imagem.height();
+        ASSERT_GT(w, 10);
+        const QPoint pontos[] = {{x + w / 2, 0}, {x + w / 2, alto - 1}, {x, alto / 2}, {x + w - 1, alto / 2}};
+        const QColor linha = c.cor.isValid() ? c.cor : h->palette().color(QPalette::Shadow);
+        for (int i = 0; i < 4; ++i) {
+            const QRgb visto = imagem.pixel(pontos[i]);
+            SCOPED_TRACE(testing::Message() << "edge " << i << " " << QColor(visto).name().toStdString());
+            switch (c.bordas[i]) {
+            case 'L': EXPECT_EQ(visto, linha.rgb()); break;
+            case 'C': EXPECT_EQ(visto, h->palette().color(QPalette::Light).rgb()); break;
+            case 'F': EXPECT_EQ(visto, h->palette().color(QPalette::Button).rgb()); break;
+            default: EXPECT_NE(visto, linha.rgb()); break;
+            }
+        }
+    }
+}
+
+TEST(GradeLinhasFixas, ValorForaDosQuatroEErro380) {
+    GradeFlex g;
+    g.setGridLinesFixed(GradeFlex::LinhasPlanas);
+    for (int v : {-1, 4}) EXPECT_EQ(numeroErro([&] { g.setGridLinesFixed(v); }), 380) << v;
+    EXPECT_EQ(g.GridLinesFixed(), GradeFlex::LinhasPlanas);
+}
+
 }  // namespace
