@@ -69,7 +69,9 @@ class DelegadoGrade : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
-        QStyledItemDelegate::paint(p, opcao, indice);
+        QStyleOptionViewItem o(opcao);
+        if (const auto* g = qobject_cast<const GradeFlex*>(parent()); g && !g->FocusRect()) o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(p, o, indice);
         const QPixmap figura = indice.data(PapelFigura).value<QPixmap>();
         if (figura.isNull()) return;
         const QSize tamanho = figura.deviceIndependentSize().toSize();
@@ -653,6 +655,12 @@ int GradeFlex::IdFigura(int r, int c) const {
 qint32 GradeFlex::RowData(int r) const {
     verificaCelula(r, 0);
     return modelo_->linhas[r].dado;
+}
+
+void GradeFlex::setFocusRect(bool ligado) {
+    if (ligado == focusRect_) return;
+    focusRect_ = ligado;
+    viewport()->update();
 }
 
 void GradeFlex::setRowData(int r, qint32 valor) {

@@ -149,6 +149,10 @@ public:
     int GridLinesFixed() const;
     void setGridLinesFixed(int linhas);
 
+    // Whether the current cell shows the focus rectangle (on by default).
+    bool FocusRect() const { return focusRect_; }
+    void setFocusRect(bool ligado);
+
     // SelectionMode of the routines (a ModoSelecao value).
     int ModoDeSelecao() const { return modoSelecao_; }
     void setModoDeSelecao(int modo);
@@ -196,6 +200,7 @@ private:
     int row_ = 1, col_ = 0, rowSel_ = 1, colSel_ = 0;
     int mouseRow_ = -1, mouseCol_ = -1;
     bool redraw_ = true;
+    bool focusRect_ = true;
     bool sincronizando_ = false;
     bool clicouCelula_ = false;
     bool acrescentandoNoFim_ = false;

@@ -93,6 +93,7 @@ GLB_CONSULTA::GLB_CONSULTA(QWidget* pai) : QDialog(pai) {
     Grid1 = new GradeFlex(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setModoDeSelecao(GradeFlex::SelecaoLivre);
+    Grid1->setFocusRect(false);
     LBL_QT_REG = new QLabel(this);
     LBL_QT_REG->setObjectName(QStringLiteral("LBL_QT_REG"));
     LBL_TMP = new QLabel(this);
@@ -271,6 +272,7 @@ void GLB_CONSULTA::pesquisa() {
                 Grid1->setCol(0);
             });
         }
+        Grid1->setFocusRect(false);
     } catch (const db::ErroBanco&) {
         // Ends the search without a further message (the server's clock failing, for one).
     }

@@ -456,11 +456,14 @@ TEST_F(ConsultaDeProdutos, ConsultaQueFalhaDeixaTitulosELinhaVazia) {
 TEST_F(ConsultaDeProdutos, TitulosComLinhasCinzaRebaixadas) {
     consulta([](GLB_CONSULTA& d) {
         EXPECT_EQ(d.Grid1->GridColorFixed(), QColor(0xC0C0C0)) << "from the layout";
-        // Whatever the lines were, a search leaves them inset.
+        EXPECT_FALSE(d.Grid1->FocusRect()) << "from the layout";
+        // Whatever the lines were, a search leaves them inset and the focus rectangle off.
         d.Grid1->setGridLinesFixed(GradeFlex::LinhasPlanas);
+        d.Grid1->setFocusRect(true);
         procura(d, 0, "PARAF");
         enter(d.txt_Procura);
         EXPECT_EQ(d.Grid1->GridLinesFixed(), GradeFlex::LinhasRebaixadas);
+        EXPECT_FALSE(d.Grid1->FocusRect());
         QHeaderView* h = d.Grid1->horizontalHeader();
         const QImage imagem = h->viewport()->grab().toImage();
         const int x = h->sectionViewportPosition(1), w = h->sectionSize(1);

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -629,6 +632,43 @@ TEST(GradeLinhasFixas, CorETipoDasLinhasDoTitulo) {
             default: EXPECT_NE(visto, linha.rgb()); break;
             }
         }
+    }
+}
+
+// Counts the focus rectangles the grid's cells ask the style for.
+class EstiloContaFoco : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        if (e == PE_FrameFocusRect) ++focos;
+        QProxyStyle::drawPrimitive(e, o, p, w);
+    }
+    mutable int focos = 0;
+};
+
+TEST(GradeFocusRect, CelulaCorrenteSemRetanguloQuandoDesligado) {
+    for (bool ligado : {true, false}) {
+        SCOPED_TRACE(ligado);
+        GradeFlex g;
+        EXPECT_TRUE(g.FocusRect());
+        auto* estilo = new EstiloContaFoco(QStyleFactory::create(QStringLiteral("Fusion")));
+        estilo->setParent(&g);
+        g.setStyle(estilo);
+        g.setFormatString("<Um     |<Dois   ");
+        g.setRows(3);
+        g.setTextMatrix(1, 0, "a");
+        g.setFocusRect(ligado);
+        EXPECT_EQ(g.FocusRect(), ligado);
+        g.resize(300, 150);
+        g.show();
+        g.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.setFocus();
+        g.setRow(1);
+        g.setCol(0);
+        estilo->focos = 0;
+        g.viewport()->grab();
+        EXPECT_EQ(estilo->focos > 0, ligado);
     }
 }
 
