@@ -135,7 +135,6 @@ EST_ESTOQUE::EST_ESTOQUE(QWidget* pai) : TelaConferencia(Descricao, pai) {
     connect(MSHFlexProdEstoque, &GradeFlex::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         if (b == Qt::RightButton) abreMenu();
     });
-    TXT_CD_PROD->installEventFilter(this);
     Frame2->setEnabled(false);
 }
 

@@ -123,9 +123,6 @@ ESTOQUE_RESSUPRIMENTO_INTEGRADO::ESTOQUE_RESSUPRIMENTO_INTEGRADO(QWidget* pai) :
     poe(LBL_INFO_PROGRES, Frame1, {120, 9570, 15360, 300});
     poe(PB, this, {0, 9960, 15600, 240});
 
-    for (QLabel* l : Label1)
-        if (l) l->installEventFilter(this);
-    TXT_NR_DOCUMENTO->installEventFilter(this);
     connect(MSHFlexGridVolumes, &GradeFlex::Click, this, &ESTOQUE_RESSUPRIMENTO_INTEGRADO::MSHFlexGridVolumes_Click);
     connect(CmdForcarIntegracao, &QPushButton::clicked, this, &ESTOQUE_RESSUPRIMENTO_INTEGRADO::CmdForcarIntegracao_Click);
     connect(CmdRefazerIntegracao, &QPushButton::clicked, this, &ESTOQUE_RESSUPRIMENTO_INTEGRADO::CmdRefazerIntegracao_Click);

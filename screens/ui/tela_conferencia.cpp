@@ -39,6 +39,8 @@ TelaConferencia::TelaConferencia(const DescricaoTela& descricao, QWidget* pai)
     PB->setValue(0);
 
     // Key preview: upper case and Enter as Tab for every control; Esc is watched in eventFilter.
+    // The application-wide filter already sees every control's events: a screen that also filtered a
+    // control itself would handle each of its events twice.
     new FiltroTrataTecla(this, 0);
     qApp->installEventFilter(this);
 

@@ -3,6 +3,7 @@
 #include "platform/ui/grade_flex.h"
 #include "platform/ui/lista_selecao.h"
 #include "screens/conferencia_estoque.h"
+#include "screens/ui/cons_ref_prod.h"
 #include "screens/ui/est_estoque.h"
 #include "shared/estado.h"
 #include "support/gravador_comandos.h"
@@ -15,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 using Pedido = InteracaoRoteirizada::Pedido;
@@ -408,6 +411,39 @@ TEST_F(ConferenciaEstoque, SairSemMudarNaoProcuraDeNovo) {
         EXPECT_EQ(t.LBL_DS_PROD->text(), "D FALTA DEZ QUATRO");
     });
     EXPECT_EQ(procuras, 0) << "00104 left as it was";
+}
+
+TEST_F(ConferenciaEstoque, EscolhaFechadaComEscNaoVoltaNemProcuraDeNovo) {
+    // The barcode of 20 and 21: the chooser opens; Esc closes it without a choice.
+    int aberturas = 0, procuras = 0;
+    QPointer<QWidget> aberta;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<CONS_REF_PROD*>(QApplication::activeModalWidget());
+        if (!m || m == aberta) return;
+        aberta = m;
+        ++aberturas;
+        QTest::keyClick(m->FLEX_REF_FORN, Qt::Key_Escape);
+    });
+    vigia.start(5);
+    QString caixa, descricao;
+    naTela([&](EST_ESTOQUE& t) {
+        t.ChkInfProduto->setChecked(true);
+        t.TXT_CD_PROD->setFocus();
+        QTest::keyClicks(t.TXT_CD_PROD, "7891000100103");
+        conta(G().ConexaoERP(), "EST_PROD_CD_BARRA", procuras);
+        t.CMD_PESQ_ARQ->setFocus();
+        espera(200);
+        G().ConexaoERP().defineObservador({});
+        caixa = t.TXT_CD_PROD->text();
+        descricao = t.LBL_DS_PROD->text();
+    });
+    vigia.stop();
+    EXPECT_EQ(aberturas, 1) << "the chooser comes back after Esc";
+    EXPECT_EQ(procuras, 1) << "one lookup for one leaving";
+    EXPECT_EQ(caixa, "7891000100103") << "what was typed stays";
+    EXPECT_EQ(descricao, "");
+    EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
 }
 
 // --- the import ---------------------------------------------------------------------------
