@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 const DescricaoTela EST_ESTOQUE::Descricao{"EST_ESTOQUE", "Vortelo - Análise de estoque entre ERP e WMS Zelvo",
                                            "MSHFlexProdEstoque", true, true, true, false};
@@ -232,10 +233,9 @@ void EST_ESTOQUE::buscaEstoque(bool anexa) {
     f.negativo = ChkProdutoEstoqueNegativo->isChecked();
     for (const QString& l : ListaSelecionados(*LST_SECOES, true).split(u',', Qt::SkipEmptyParts)) f.linhas << l.toInt();
 
-    // In append mode PB is the import's: kept across the line's search.
-    const int pbValor = PB->value(), pbMaximo = PB->maximum();
+    // In append mode PB is the import's: the line's search leaves it alone.
+    QScopedValueRollback<bool> barra(barraDoChamador, anexa);
     iniciaFase(QStringLiteral("Consultanto endereços para comparação"));
-    if (anexa) PB->setValue(pbValor);
     db::Recordset rs;
     if (ConsultaEstoque(rs, f) && !rs.eof()) {
         const bool negativo = f.negativo;
@@ -272,20 +272,14 @@ void EST_ESTOQUE::buscaEstoque(bool anexa) {
         paradaPorFalha_ = p.parada;
         if (gr.Rows() > 2 && gr.TextMatrix(1, ColFilial).trimmed().isEmpty()) gr.RemoveItem(1);
         CMD_COPIAR->setEnabled(true);
-        int produtos = 0;
-        for (int r = 1; r < gr.Rows(); ++r) produtos += linhaDeDados(r);
+        // Every row added is a product's; only the empty row LimpaGrid leaves is not (an import
+        // would otherwise count the whole grid again at each line).
+        const int produtos = gr.Rows() - 1 - (gr.Rows() > 1 && !linhaDeDados(1));
         LBL_QT_TOT->setText(contagemFormatada(produtos));
     } else if (g.UltimaConsultaFalhou) {
         paradaPorFalha_ = true;
     }
-    if (anexa) {
-        PB->setMaximum(pbMaximo);
-        PB->setValue(pbValor);
-        LBL_INFO_PROGRES->clear();
-        CursorNormal();
-    } else {
-        encerraFase();
-    }
+    encerraFase();
 }
 
 // --- the product box ----------------------------------------------------------------------

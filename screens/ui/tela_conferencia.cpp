@@ -91,7 +91,7 @@ void TelaConferencia::iniciaFase(const QString& texto) {
     CancelaPesquisa = false;
     Ampulheta();
     mostraFase(texto);
-    PB->setValue(0);
+    if (!barraDoChamador) PB->setValue(0);
     // The content, not the window: a disabled window gets no keys, and Esc must arrive.
     if (!conteudoDesabilitado_ && Frame1->isEnabled()) {
         Frame1->setEnabled(false);
@@ -107,7 +107,7 @@ void TelaConferencia::mostraFase(const QString& texto) {
 TelaConferencia::Preenchimento TelaConferencia::preencheGrade(db::Recordset& rs, const QString& textoFase,
                                                             const std::function<Linha(const db::Recordset&)>& linha) {
     Preenchimento p;
-    PB->setMaximum(qMax(1, rs.contagem()));
+    if (!barraDoChamador) PB->setMaximum(qMax(1, rs.contagem()));
     mostraFase(textoFase);
     while (!rs.eof()) {
         if (descricao_.paraComEsc && CancelaPesquisa) {
@@ -122,14 +122,14 @@ TelaConferencia::Preenchimento TelaConferencia::preencheGrade(db::Recordset& rs,
         ++p.lidas;
         if (l == Linha::Listada) ++p.listadas;
         rs.moveProximo();
-        PB->setValue(qMin(PB->value() + 1, PB->maximum()));
+        if (!barraDoChamador) PB->setValue(qMin(PB->value() + 1, PB->maximum()));
         CedeVez();
     }
     return p;
 }
 
 void TelaConferencia::encerraFase() {
-    PB->setValue(0);
+    if (!barraDoChamador) PB->setValue(0);
     LBL_INFO_PROGRES->clear();
     CursorNormal();
 }

@@ -94,6 +94,9 @@ protected:
                                 const std::function<Linha(const db::Recordset&)>& linha);
     // PB to 0, phase text empty, normal pointer.
     void encerraFase();
+    // While set, PB belongs to the caller (an import counting its lines): the phases and the fill
+    // leave it as it is. A repaint of the bar per search would cost more than the search.
+    bool barraDoChamador = false;
 
     // Held while an action other than the search runs (a menu's action, an import): the window
     // refuses to close until it ends.
