@@ -562,8 +562,11 @@ TEST_F(ImportacaoEstoque, EscTerminaDepoisDaLinhaCorrente) {
         clica(&t, "CMD_IMP_ARQ_ENT");
         G().ConexaoERP().defineObservador({});
         obtidas = linhas(*t.MSHFlexProdEstoque);
+        EXPECT_EQ(t.PB->value(), 0);
+        EXPECT_TRUE(t.Frame1->isEnabled());
     });
-    EXPECT_EQ(pesquisas, 1);
+    EXPECT_EQ(pesquisas, 1) << "no line after the one Esc came in";
+    EXPECT_EQ(obtidas, "|||||||") << "that line's fill stopped at Esc too";
 }
 
 // --- the menu and its actions -------------------------------------------------------------
@@ -800,9 +803,12 @@ TEST_F(AcoesEstoque, IgualarComFalhaDeixaCadaProdutoComUmPedido) {
 TEST_F(AcoesEstoque, DesfazOUltimoAjuste) {
     executaErp("UPDATE EST_PROD_IMP SET QT_IMP = -3 WHERE CD_IMP = 2");
     ui.respostasMenu = {1, 1, 1};
-    QStringList estoques;
+    QStringList estoques, devolucoes;
     naTela([&](EST_ESTOQUE& t) {
         pesquisaFilial1(t, false);
+        G().ConexaoERP().defineObservador([&](const QString& sql) {
+            if (sql.contains(QLatin1String("EST_PROD_CPL")) && sql.contains(QLatin1String("QT_EST + "))) devolucoes << sql;
+        });
         for (int i = 0; i < 3; ++i) {
             menuNoProduto(t, 104);
             estoques << valorSql(bases::Tipo::Erp, "SELECT QT_EST FROM EST_PROD_CPL WHERE CD_PROD = 104").toString();
@@ -812,8 +818,9 @@ TEST_F(AcoesEstoque, DesfazOUltimoAjuste) {
     EXPECT_EQ(estoques, (QStringList{"6", "9", "7"}));
     EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_IMP"), 0);
     EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_IMP_AJUSTE_WMS"), 3) << "left in place";
-    bool semMenosMenos = true;
-    for (const auto& p : ui.pedidos) semMenosMenos = semMenosMenos && !p.texto.contains("--");
+    ASSERT_EQ(devolucoes.size(), 3);
+    EXPECT_TRUE(devolucoes[1].contains("QT_EST + 3")) << devolucoes[1].toStdString();
+    for (const QString& d : devolucoes) EXPECT_FALSE(d.contains("--")) << d.toStdString();
     EXPECT_EQ(ValorEstornoEstoque(-3), "QT_EST + 3");
     EXPECT_EQ(ValorEstornoEstoque(4), "QT_EST + -4");
     EXPECT_EQ(ValorEstornoEstoque(1.5), "QT_EST + -1.5");
