@@ -733,6 +733,7 @@ TEST_F(AcoesEstoque, IgualarPedeOEstoqueDosDivergentes) {
                "INSERT INTO EstoqueIntegracao (CODPRODUTO) VALUES (104), (104), (999)");
     ui.respostasMenu = {0};
     int exclusoes = 0, inclusoes = 0, maximo = 0;
+    bool fechouNaAcao = true;
     QList<int> posicoes;
     naTela([&](EST_ESTOQUE& t) {
         pesquisaFilial1(t, false);
@@ -744,11 +745,17 @@ TEST_F(AcoesEstoque, IgualarPedeOEstoqueDosDivergentes) {
         G().ConexaoWMS().defineObservador([&](const QString& sql) {
             exclusoes += sql.startsWith(QLatin1String("DELETE FROM EstoqueIntegracao"));
             inclusoes += sql.startsWith(QLatin1String("Insert Into EstoqueIntegracao"));
+            if (exclusoes == 1 && inclusoes == 0) {
+                // The close box pressed while the action runs.
+                t.close();
+                fechouNaAcao = !t.isVisible();
+            }
         });
         menuNoProduto(t, 106);
         G().ConexaoWMS().defineObservador({});
     });
     EXPECT_EQ(entradasDoMenu(), QStringList{"Igualar estoque ERP com o estoque WMS Zelvo"});
+    EXPECT_FALSE(fechouNaAcao) << "the close box does nothing mid-action";
     EXPECT_EQ(exclusoes, 7);
     EXPECT_EQ(inclusoes, 7);
     EXPECT_EQ(valorSql(bases::Tipo::Wms, "SELECT GROUP_CONCAT(CODPRODUTO, ' ') FROM (SELECT CODPRODUTO FROM EstoqueIntegracao "

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 using Pedido = InteracaoRoteirizada::Pedido;
@@ -326,9 +327,16 @@ TEST_F(TelaConferenciaTeste, CopiaAGradeETeclasPassamPelaPrevia) {
     TELA_TESTE tela;
     QString texto;
     QWidget* focoAposEnter = nullptr;
+    bool tentouFechar = false, fechouNaCopia = true;
     abre(tela, [&](TELA_TESTE& t) {
         t.LST_FILIAL->setSelected(0, true);
         clica(&t, "CmdPesquisar");
+        // The close box pressed while the copy yields.
+        QTimer::singleShot(0, &t, [&] {
+            tentouFechar = true;
+            t.close();
+            fechouNaCopia = !t.isVisible();
+        });
         clica(&t, "CMD_COPIAR");
         texto = QApplication::clipboard()->text();
         digita(&t, "TXT_OBS", QStringLiteral("abc"));
@@ -344,6 +352,8 @@ TEST_F(TelaConferenciaTeste, CopiaAGradeETeclasPassamPelaPrevia) {
     EXPECT_EQ(tela.TXT_OBS->text(), "ABC") << "upper case through the key preview";
     EXPECT_NE(focoAposEnter, tela.TXT_OBS) << "Enter moved on to the next control";
     EXPECT_NE(focoAposEnter, nullptr);
+    EXPECT_TRUE(tentouFechar);
+    EXPECT_FALSE(fechouNaCopia) << "the close box does nothing mid-copy";
 }
 
 TEST_F(TelaConferenciaTeste, OperacoesSemEfeitoEDesabilita) {
