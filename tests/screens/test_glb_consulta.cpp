@@ -389,16 +389,28 @@ TEST_F(ConsultaDeProdutos, EscolhaPorEnterOuDuploClique) {
 }
 
 TEST_F(ConsultaDeProdutos, ConsultaProdutosDevolveOCodigoEscolhido) {
-    G().Retorno1 = QStringLiteral("antes");
-    quandoModal([](QWidget* m) {
-        auto* d = qobject_cast<GLB_CONSULTA*>(m);
-        ASSERT_NE(d, nullptr);
-        procura(*d, 1, "PORCA");
-        enter(d->txt_Procura);
-        enter(d->Grid1);
-    });
-    ConsultaProdutos(0, 0, QString(), QString());
-    EXPECT_EQ(G().Retorno1.toString(), "9");
+    // A mode, a manufacturer, a list and an extra filter are accepted and change nothing.
+    QStringList consultas[2];
+    for (int caso = 0; caso < 2; ++caso) {
+        SCOPED_TRACE(caso);
+        G().Retorno1 = QStringLiteral("antes");
+        G().ConexaoERP().defineObservador([&](const QString& sql) {
+            if (sql.contains(QLatin1String("EST_PROD"))) consultas[caso] << sql;
+        });
+        quandoModal([](QWidget* m) {
+            auto* d = qobject_cast<GLB_CONSULTA*>(m);
+            ASSERT_NE(d, nullptr);
+            procura(*d, 1, "PORCA");
+            enter(d->txt_Procura);
+            enter(d->Grid1);
+        });
+        if (caso == 0) ConsultaProdutos(0, 0, QString(), QString());
+        else ConsultaProdutos(2, 7, QStringLiteral("1,2"), QStringLiteral("CD_PROD = 1"));
+        G().ConexaoERP().defineObservador({});
+        EXPECT_EQ(G().Retorno1.toString(), "9");
+    }
+    EXPECT_FALSE(consultas[0].isEmpty());
+    EXPECT_EQ(consultas[1], consultas[0]);
 }
 
 TEST_F(ConsultaDeProdutos, EscVoltaDaGradeACaixaALista) {
