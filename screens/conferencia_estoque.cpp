@@ -318,7 +318,9 @@ ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd) {
     try {
         const QString cdImp = CampoNumeroSql(SemNulo(rs.campo(QStringLiteral("CD_IMP"))));
         const double qtImp = ValorCampo(SemNulo(rs.campo(QStringLiteral("QT_IMP"))));
-        const QString chave = QStringLiteral("CD_EMP = 1 AND CD_FILIAL = ") + QString::number(CdFilial) +
+        // The company the movement was found in: a fixed company 1 would take back another's.
+        const QString chave = QStringLiteral("CD_EMP = ") + QString::number(G().CodigoEmpresa) +
+                              QStringLiteral(" AND CD_FILIAL = ") + QString::number(CdFilial) +
                               QStringLiteral(" AND CD_PROD = ") + QString::number(CdProd);
         aberta = ControlaTransacao(Iniciar, true, false);
         const bool ok =

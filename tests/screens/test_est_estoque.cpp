@@ -834,6 +834,24 @@ TEST_F(AcoesEstoque, DesfazOUltimoAjuste) {
     EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
 }
 
+TEST_F(AcoesEstoque, DesfazNaEmpresaEmQueAchouOAjuste) {
+    // Company 2 holds a movement with the same number as company 1's last one.
+    executaErp("INSERT INTO EST_PROD (CD_EMP, CD_PROD, DS_PROD) VALUES (2, 104, 'D');"
+               "INSERT INTO EST_PROD_CPL (CD_EMP, CD_FILIAL, CD_PROD, QT_EST, PRAT, GAV) VALUES (2, 1, 104, 20, 1, 1);"
+               "INSERT INTO EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP, DT_CAD) VALUES "
+               "(2, 1, 3, 104, 15, 5, '2026-11-06 00:00:00');"
+               "INSERT INTO EST_PROD_IMP_AJUSTE_WMS (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_EST) VALUES (2, 1, 3, 104, 20)");
+    conecta();
+    G().CodigoEmpresa = 2;
+    EXPECT_EQ(DesfazUltimoAjuste(1, 104), ResultadoDesfazAjuste::Desfeito);
+    EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT GROUP_CONCAT(CD_EMP || ':' || QT_EST, ' ') FROM (SELECT * FROM EST_PROD_CPL "
+                                         "WHERE CD_PROD = 104 ORDER BY CD_EMP)")
+                  .toString(),
+              "1:10 2:15");
+    EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_IMP", "CD_EMP = 2"), 0);
+    EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_IMP", "CD_EMP = 1"), 3) << "company 1's movements untouched";
+}
+
 TEST_F(AcoesEstoque, DesfazerSemAjusteNadaFaz) {
     conecta();
     EXPECT_EQ(DesfazUltimoAjuste(1, 105), ResultadoDesfazAjuste::SemAjuste);
