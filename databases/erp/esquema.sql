@@ -631,8 +631,8 @@ CREATE TABLE EST_PROD_TRANSF_EST_WMS_SAI (
 CREATE INDEX IX_EST_PROD_TRANSF_EST_WMS_SAI_PED ON EST_PROD_TRANSF_EST_WMS_SAI (CD_PED_WMS);
 
 -- Volumes the WMS packed a replenishment order into, with their seals (NR_VOLUME the volume's
--- barcode number, or its number in the order when it has none), and what each volume holds.
--- Written once each: the capture looks them up by these keys before writing.
+-- barcode number, or its number in the order when it has none). Written once each: the capture
+-- looks a volume up by its key before writing it.
 CREATE TABLE EST_WMS_SAI_VOLUME (
     CD_PED_WMS INTEGER NOT NULL,
     NR_VOLUME  INTEGER DEFAULT 0,
@@ -642,6 +642,8 @@ CREATE TABLE EST_WMS_SAI_VOLUME (
     PRIMARY KEY (CD_PED_WMS, NR_VOLUME)
 );
 
+-- What each of those volumes holds: one row per item of the WMS's volume (CD_IT its item number,
+-- 0 included), with product, lot, dates and quantity; written once, looked up by the key.
 CREATE TABLE EST_WMS_SAI_VOLUME_IT (
     CD_PED_WMS INTEGER NOT NULL,
     NR_VOLUME  INTEGER DEFAULT 0,

@@ -196,7 +196,7 @@ CREATE TABLE SaidaPendente (
 CREATE INDEX IX_SaidaPendente_CodPedido ON SaidaPendente (CodPedido);
 
 -- The volumes an outbound order was packed into (CodBarras the volume's barcode number, Lacre its
--- seal) and what each holds. CodPedido numeric like the queues', keyed by order and volume.
+-- seal). CodPedido numeric like the queues', keyed by order and volume.
 CREATE TABLE SaidaVolume (
     CodPedido    NUMERIC NOT NULL,
     NumeroVolume INTEGER DEFAULT 0,
@@ -205,6 +205,8 @@ CREATE TABLE SaidaVolume (
     PRIMARY KEY (CodPedido, NumeroVolume)
 );
 
+-- What each volume holds: one row per item (product, lot, dates, quantity), keyed by order,
+-- volume and item number.
 CREATE TABLE SaidaVolumeItem (
     CodPedido    NUMERIC NOT NULL,
     NumeroVolume INTEGER DEFAULT 0,

@@ -245,4 +245,45 @@ TEST_F(VolumesLacres, ConsultaQueFalhaNaoEFaltaDeVolumeNemDeCaptura) {
     EXPECT_EQ(volumes(), 2);
 }
 
+// Each existence check failing on an order nothing of which is captured yet: there, "not found"
+// would write and dequeue, so only an answer-less stop keeps it queued with nothing written.
+TEST_F(VolumesLacres, VerificacaoQueFalhaDesfazOPedidoEODeixaNaFila) {
+    const struct {
+        const char* verificacao;
+        int transacoes;  // the order's unit of work rolled back; 0 when the check comes before it begins
+    } casos[] = {
+        {" Select CD_PED_WMS From EST_WMS_SAI Where CD_PED_WMS = 7001", 0},
+        {" Select CD_PED_WMS From EST_WMS_SAI_VOLUME Where CD_PED_WMS = 7001", 1},
+        {" Select CD_IT From EST_WMS_SAI_VOLUME_IT Where CD_PED_WMS = 7001", 1},
+    };
+    for (const auto& c : casos) {
+        const QString verificacao = c.verificacao;
+        executaErp("DELETE FROM EST_WMS_SAI; DELETE FROM EST_WMS_SAI_VOLUME; DELETE FROM EST_WMS_SAI_VOLUME_IT;");
+        executaWms("DELETE FROM SaidaPendente; DELETE FROM SaidaVolume; DELETE FROM SaidaVolumeItem;");
+        for (qint64 p : {7001, 7002}) {
+            conhecido(p);
+            fila(p);
+            volume(p, 1, "0", "A", {ItemVolume{}});
+        }
+        gravador.limpa();
+        recusa(Base::Erp, [verificacao](const QString& s) { return s.startsWith(verificacao); });
+        GravaAmbrelWmsSaiVolume();
+        gravador.semFalhas();
+        const std::string nome = verificacao.toStdString();
+        ASSERT_EQ(contaComecando(erp(), verificacao), 1) << nome;
+        EXPECT_EQ(naFila(7001), 1) << nome;
+        EXPECT_EQ(volumes("CD_PED_WMS = 7001") + itens("CD_PED_WMS = 7001"), 0) << nome;
+        EXPECT_EQ(conta(erp(), "ROLLBACK"), c.transacoes) << nome;
+        EXPECT_EQ(conta(wms(), "ROLLBACK"), c.transacoes) << nome;
+        EXPECT_EQ(contaComecando(wms(), "DELETE FROM SaidaPendente WHERE CodPedido = '0007001'"), 0) << nome;
+        EXPECT_EQ(naFila(7002), 0) << nome << ": the next order goes on";
+        EXPECT_EQ(volumes("CD_PED_WMS = 7002") + itens("CD_PED_WMS = 7002"), 2) << nome;
+        // The next run captures it once.
+        GravaAmbrelWmsSaiVolume();
+        EXPECT_EQ(naFila(7001), 0) << nome;
+        EXPECT_EQ(volumes(), 2) << nome;
+        EXPECT_EQ(itens(), 2) << nome;
+    }
+}
+
 }  // namespace
