@@ -4,6 +4,7 @@
 #include "shared/painel_principal.h"
 #include "support/interacao_roteirizada.h"
 #include "support/teste_etapa.h"
+#include <QCoreApplication>
 #include <optional>
 
 using bases::Tipo;
@@ -180,6 +181,74 @@ TEST_F(AjusteEstoque, DepositoMonitoradoEAuxiliares) {
     EXPECT_EQ(contaLinhas(Tipo::Wms, "EstoqueIntegracao"), 0);
 }
 
+// With a monitored depot the step's mode comes from that branch's type, not the WMS branch's.
+// Product 20 stands for depot 5 (an auxiliary deposit); 21 is of branch 1 and skipped.
+TEST_F(AjusteEstoque, DepositoMonitoradoDaOTipoDaEtapa) {
+    const struct {
+        const char* nome;
+        const char* ini;
+        const char* tipoDeposito;   // branch 5; nullptr: no row
+        const char* tipoFilialWms;  // branch 1
+        int tpImp;                  // -99: every request discarded, no transaction
+    } casos[] = {
+        {"tipo 4 no depósito", "0", "4", nullptr, -99},
+        {"tipo 4 só na filial do WMS", "0", nullptr, "4", 0},
+        {"tipo 5 no depósito com modo 1", "1", "5", nullptr, 4},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executaErp("DELETE FROM EST_PROD_IMP; DELETE FROM EST_PROD_IMP_AJUSTE_WMS; DELETE FROM EST_PROD_CPL; DELETE FROM PRC_FILIAL_CONFIG;"
+                   "DELETE FROM PRC_FILIAL_DEPOSITO_AUXILIAR_EST_PROD");
+        executaWms("DELETE FROM EstoqueIntegracao; DELETE FROM ESTOQUE");
+        gravador.limpa();
+        defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", "5"}, {"Outros Parametros", "Desabilitar Integracao Ajuste", c.ini}});
+        if (c.tipoDeposito) configFilial(5, "TIPO_AJUSTE_ESTOQUE_WMS", c.tipoDeposito);
+        if (c.tipoFilialWms) configFilial(1, "TIPO_AJUSTE_ESTOQUE_WMS", c.tipoFilialWms);
+        auxiliar(20, 5);
+        estoqueErp(5, 20, 9);
+        estoqueErp(1, 21, 9);
+        pede(20, 4);
+        pede(21, 4);
+        CapturaAjusteEstoqueWms();
+        if (c.tpImp == -99) {
+            EXPECT_EQ(contaLinhas(Tipo::Wms, "EstoqueIntegracao"), 0);
+            EXPECT_EQ(ajustes(20) + ajustes(21), 0);
+            EXPECT_EQ(conta(erp(), "BEGIN") + conta(wms(), "BEGIN"), 0);
+        } else {
+            ASSERT_EQ(ajuste(20).size(), 6);
+            EXPECT_EQ(ajuste(20)[2].toInt(), c.tpImp);
+            EXPECT_EQ(ajuste(20)[5].toInt(), 5);
+            EXPECT_EQ(estoque(5, 20), 4);
+            EXPECT_EQ(pedidos(20), 0);
+            EXPECT_EQ(pedidos(21), 1);
+            EXPECT_EQ(ajustes(21), 0);
+        }
+    }
+}
+
+// The procedure runs with no time-out and the ERP's time-out is 60 again right after it. Every
+// routine sets its own before its statement, so only what runs in between can tell: the yield at
+// the start of the stock lookup (first thing after the procedure with outside parties' stock) runs
+// a call posted at the procedure.
+TEST_F(AjusteEstoque, ProcedimentoSemTempoLimite) {
+    terceiros();
+    estoqueErp(1, 10, 10);
+    pede(10, 7);
+    G().ConexaoERP().defineTempoLimite(30);
+    QList<int> noProcedimento, depois;
+    gravador.aoRegistrar([&](const GravadorComandos::Registro& r) {
+        if (r.base != Base::Erp || !r.texto.startsWith("EXEC P_EST_PROD_EXTRATO_CALC")) return;
+        noProcedimento << G().ConexaoERP().tempoLimite();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { depois << G().ConexaoERP().tempoLimite(); }, Qt::QueuedConnection);
+    });
+    CapturaAjusteEstoqueWms();
+    gravador.aoRegistrar({});
+    EXPECT_EQ(noProcedimento, QList<int>{0});
+    EXPECT_EQ(depois, QList<int>{60});
+    EXPECT_EQ(ajustes(10), 1);
+}
+
 TEST_F(AjusteEstoque, SemLinhaDeEstoqueRegistraEApagaOPedido) {
     pede(30, 6);
     CapturaAjusteEstoqueWms();
@@ -232,6 +301,63 @@ TEST_F(AjusteEstoque, ParadaNoTerceiroProduto) {
         EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_IMP_AJUSTE_WMS"), ajustes(1) + ajustes(2) + ajustes(3) + ajustes(4));
         EXPECT_FALSE(Painel().texto(Saida::TXT_LOG).contains("não cadastrado"));
         EXPECT_FALSE(G().ConexaoERP().emTransacao());
+    }
+}
+
+// A product whose own branch has type 4 (an auxiliary deposit's branch) stops the step before
+// anything of it is written; the product before it is committed, its and later requests stay.
+TEST_F(AjusteEstoque, TipoQuatroDaFilialDoProdutoPara) {
+    configFilial(7, "TIPO_AJUSTE_ESTOQUE_WMS", "4");
+    auxiliar(2, 7);
+    estoqueErp(1, 1, 10);
+    estoqueErp(7, 2, 10);
+    estoqueErp(1, 3, 10);
+    for (int p = 1; p <= 3; ++p) pede(p, p);
+    CapturaAjusteEstoqueWms();
+    EXPECT_EQ(estoque(1, 1), 1);
+    EXPECT_EQ(ajustes(1), 1);
+    EXPECT_EQ(pedidos(1), 0);
+    EXPECT_EQ(estoque(7, 2), 10);
+    EXPECT_EQ(ajustes(2) + ajustes(3), 0);
+    EXPECT_EQ(estoque(1, 3), 10);
+    EXPECT_EQ(pedidos(2) + pedidos(3), 2);
+    EXPECT_EQ(contaContendo(erp(), "P_EST_PROD_EXTRATO_CALC 1,7,0,1,2,1"), 1);
+    EXPECT_EQ(contaContendo(erp(), "EST_PROD_CPL.CD_PROD= 2"), 0) << "stopped before reading its stock";
+    EXPECT_EQ(contaComecando(erp(), "Insert Into EST_PROD_IMP"), 2) << "product 1's two records only";
+    EXPECT_EQ(contaContendo(erp(), "P_EST_PROD_EXTRATO_CALC 1,1,0,1,3,1"), 0);
+    // Product 2's savepoint undone, the unit of work committed on both sides.
+    EXPECT_EQ(contaComecando(erp(), "ROLLBACK TO"), 1);
+    EXPECT_EQ(conta(erp(), "COMMIT"), 1);
+    EXPECT_EQ(conta(wms(), "COMMIT"), 1);
+    EXPECT_EQ(conta(erp(), "ROLLBACK") + conta(wms(), "ROLLBACK"), 0);
+    EXPECT_FALSE(G().ConexaoERP().emTransacao());
+    EXPECT_FALSE(G().ConexaoWMS().emTransacao());
+}
+
+// The WMS may list a product twice in one answer: one record, in both variants. The stand-in view
+// groups by product, so this test's WMS lists each request instead.
+TEST_F(AjusteEstoque, ProdutoListadoDuasVezesUmRegistro) {
+    executaWms("DROP VIEW vwEstoqueIntegracao;"
+               "CREATE VIEW vwEstoqueIntegracao AS SELECT R.CODPRODUTO AS CodProduto,"
+               " (SELECT SUM(E.QUANTIDADE) FROM ESTOQUE E WHERE E.COD_PROD = CAST(R.CODPRODUTO AS TEXT)) AS QtdEstoque,"
+               " IFNULL(R.MOTIVO, 0) AS motivo FROM EstoqueIntegracao R");
+    for (const bool deTerceiros : {false, true}) {
+        SCOPED_TRACE(deTerceiros ? "terceiros" : "próprio");
+        executaErp("DELETE FROM EST_PROD_IMP; DELETE FROM EST_PROD_IMP_AJUSTE_WMS; DELETE FROM EST_PROD_CPL");
+        executaWms("DELETE FROM EstoqueIntegracao; DELETE FROM ESTOQUE");
+        if (deTerceiros) terceiros();
+        estoqueErp(1, 10, 10);
+        estoqueErp(1, 11, 5);
+        pede(10, 7);
+        executaWms("INSERT INTO EstoqueIntegracao(CODPRODUTO) VALUES (10)");
+        pede(11, 2);
+        ASSERT_EQ(valorSql(Tipo::Wms, "SELECT COUNT(*) FROM vwEstoqueIntegracao WHERE CodProduto = 10").toInt(), 2);
+        CapturaAjusteEstoqueWms();
+        EXPECT_EQ(ajustes(10), 1);
+        EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD_IMP_AJUSTE_WMS", "CD_PROD = 10"), 1);
+        EXPECT_EQ(estoque(1, 10), deTerceiros ? 10 : 7);
+        EXPECT_EQ(ajustes(11), 1) << "the product after it still handled";
+        EXPECT_EQ(contaLinhas(Tipo::Wms, "EstoqueIntegracao"), 0);
     }
 }
 

@@ -177,16 +177,39 @@ TEST_F(EnvioProdutos, ErroNoQuintoProduto) {
     semTransacaoAberta();
 }
 
-// A failed barcode check is no answer: taken as "missing" it would write the barcode twice.
+// A failed check is no answer: taken as "missing" it would write the product, manufacturer or
+// barcode twice. The second product's check fails after the first product was written; the second
+// has a manufacturer of its own, so each check runs for it.
 TEST_F(EnvioProdutos, VerificacaoFalhaDesfazTudo) {
-    produto(70, "A", 1, {"7001"});
-    produto(71, "B", 1, {"7000"});
-    recusa(Base::Wms, [](const QString& s) { return s.contains("TBPRODUTOEAN") && s.contains("NMEAN ="); }, 1);
-    GravaAmbrelProdutos();
-    EXPECT_EQ(produtosWms(), 0);
-    EXPECT_EQ(barrasWms(), 0);
-    EXPECT_EQ(naFila(), 2);
-    semTransacaoAberta();
+    const struct {
+        const char* caso;
+        const char* tabela;
+        const char* criterio;
+    } casos[] = {
+        {"produto", "From TBPRODUTO ", "CDPRODUTO ="},
+        {"fabricante", "From tbfabricante ", "cdfabricante ="},
+        {"código de barras", "From TBPRODUTOEAN ", "NMEAN ="},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executaErp("DELETE FROM EST_PROD; DELETE FROM EST_PROD_CD_BARRA; DELETE FROM EST_PROD_CD_BARRA_WMS_ENVIO;");
+        gravador.semFalhas();
+        gravador.limpa();
+        produto(70, "A", 1, {"7001"});
+        produto(71, "B", 2, {"7000"});
+        const QString tabela = c.tabela, criterio = c.criterio;
+        recusa(Base::Wms, [tabela, criterio](const QString& s) { return s.contains(tabela) && s.contains(criterio); }, 1);
+        GravaAmbrelProdutos();
+        EXPECT_EQ(gravador.falhas(), 1);
+        EXPECT_EQ(produtosWms(), 0);
+        EXPECT_EQ(barrasWms(), 0);
+        EXPECT_EQ(fabricantesWms(), 0);
+        EXPECT_EQ(naFila(), 2);
+        EXPECT_EQ(conta(wms(), "ROLLBACK"), 1);
+        EXPECT_EQ(conta(erp(), "ROLLBACK"), 1);
+        EXPECT_EQ(conta(wms(), "COMMIT") + conta(erp(), "COMMIT"), 0);
+        semTransacaoAberta();
+    }
 }
 
 // Hostile texts go as text: the manufacturer's name and the barcode with their quotes doubled, in

@@ -448,6 +448,10 @@ Linha ajusteEstoque(const char* nome, const Semente* semente, int base) {
              "SELECT 'produto ' || CD_PROD FROM EST_PROD_IMP WHERE CD_PROD IN " + tomados + " GROUP BY CD_FILIAL, CD_PROD HAVING COUNT(*) > 1"},
             {"ajustes que não somam WMS menos o estoque original",
              "SELECT 'produto ' || T.CODPRODUTO FROM " + tomados + " T WHERE " + somaImp + " NOT IN (0, " + diferenca + ")"},
+            // A requisition order's entries (type 5) share one number; an adjustment's is its own.
+            {"CD_IMP repetido na filial (EST_PROD_IMP)",
+             "SELECT 'filial ' || CD_FILIAL || ', ajuste ' || CD_IMP FROM EST_PROD_IMP GROUP BY CD_EMP, CD_FILIAL, CD_IMP "
+             "HAVING COUNT(*) > 1 AND SUM(CASE WHEN TP_IMP = 5 THEN 0 ELSE 1 END) > 0"},
         },
         {
             {"pedido fora da fila sem o ajuste feito",
@@ -477,6 +481,10 @@ Linha ajusteEstoque(const char* nome, const Semente* semente, int base) {
              QStringLiteral("INSERT INTO EST_PROD_IMP(CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP) SELECT CD_EMP, CD_FILIAL, "
                             "CD_IMP + 100, CD_PROD, QT_ANT, 0 FROM EST_PROD_IMP WHERE CD_PROD = %1").arg(base + 1)},
             {Invariante::SemDuplicados, QStringLiteral("UPDATE EST_PROD_IMP SET QT_IMP = QT_IMP * 2 WHERE CD_PROD = %1").arg(base + 3)},
+            // Another product under product 1's number: of the checks, only the number's sees it.
+            {Invariante::SemDuplicados,
+             QStringLiteral("INSERT INTO EST_PROD_IMP(CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP) SELECT CD_EMP, CD_FILIAL, "
+                            "CD_IMP, %1, 0, 0 FROM EST_PROD_IMP WHERE CD_PROD = %2").arg(base + 97).arg(base + 1)},
             {Invariante::FilaComPendentes, QStringLiteral("UPDATE EST_PROD_CPL SET QT_EST = 99 WHERE CD_PROD = %1").arg(base + 1)},
             {Invariante::FilaComPendentes, QStringLiteral("INSERT INTO wms.EstoqueIntegracao(CODPRODUTO) VALUES (%1)").arg(base + 98)},
         },
