@@ -33,6 +33,8 @@ sqlite3* abre(const QString& arquivo) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         falha("abertura", db ? sqlite3_errmsg(db) : "sem memória");
+    // The connection as the driver sets it up.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -674,6 +674,9 @@ void DriverSqlite::abre(const ParametrosConexao& p) {
         if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) throw erroDoMotor(codigo, msg);
         throw recusa;
     }
+    // Savepoint undo records kept in a temporary file are never cut back within a transaction, so a
+    // step that marks a point per row slows with every row; in memory they go at each release.
+    sqlite3_exec(db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     registraFuncoes();
     preparaTempoLimite(0);
 }
