@@ -6,6 +6,7 @@
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
+#include "shared/painel_principal.h"
 #include "support/bases_teste.h"
 #include "support/carga_programa.h"
 #include "support/filho_processo.h"
@@ -89,19 +90,20 @@ protected:
         G().ConexaoWMS().fecha();
     }
 
-    // The step and then the booking steps of the received items, in one process as a run calls them.
-    void rodaSeguidas(const Linha& l) {
-        std::vector<const Linha*> etapas{&l};
-        for (const char* nome : {"GravaAmbrelPreEntCplConf", "GravaAmbrelEstNFSaiConf"})
-            if (const Linha* b = seguranca::LinhaPorNome(QString::fromLatin1(nome)); b && b != &l) etapas.push_back(b);
+    // A whole clean run as a tick calls it: a fresh process, every step in the run's order, the
+    // connections opened and closed by the run. True when it reached its end without an error.
+    bool rodaRodada() {
+        gravador_.reset();
+        ReiniciaProcesso();
+        CarregaComoPrograma();
+        const long long horarios = contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO");
         try {
-            for (const Linha* e : etapas) e->executa();
-        } catch (const db::ErroBanco&) {
+            ExecutaConsolidacao();
         } catch (const ProgramaEncerrado&) {
             ++encerrados_;
+            return false;
         }
-        G().ConexaoERP().fecha();
-        G().ConexaoWMS().fecha();
+        return Painel().texto(Saida::LBL_ERRO).isEmpty() && contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO") == horarios + 2;
     }
 
     QString anexos() const {
@@ -228,6 +230,10 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
     ASSERT_GT(total, 0) << "the seed gives the step nothing to do";
     ASSERT_FALSE(HasFailure());
 
+    // The booking steps' checks: the stock each posts and the conferences each writes.
+    const Linha* baixas[] = {seguranca::LinhaPorNome(QStringLiteral("GravaAmbrelPreEntCplConf")),
+                             seguranca::LinhaPorNome(QStringLiteral("GravaAmbrelEstNFSaiConf"))};
+    ASSERT_TRUE(baixas[0] && baixas[1]);
     int pontos = 0, pontosComFalha = 0;
     for (int n = 1; n <= total && pontosComFalha < 3; ++n) {
         restauraBases();
@@ -243,11 +249,12 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
         const bool antes = HasFailure();
         EXPECT_EQ(g.falhas(), 1) << onde;
         verificaInvariantes(*linha, onde);
-        // The clean follow-up runs the step and then the booking steps, as the next run would: what
-        // they take of what the broken step left must still come out right.
-        novoProcesso();
-        rodaSeguidas(*linha);
+        // The clean follow-up is the next whole run: what every later step takes of what the broken
+        // step left must still come out right, and the stock bookings must still hold.
+        EXPECT_TRUE(rodaRodada()) << onde << ": " << Painel().texto(Saida::LBL_ERRO).toStdString();
         verificaFinal(*linha, onde + ", depois de rodar de novo");
+        for (const Linha* b : baixas)
+            if (b != linha) verificaInvariantes(*b, onde + ", depois de rodar de novo");
         ++pontos;
         if (!antes && HasFailure()) ++pontosComFalha;
     }
