@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <QFileInfo>
 #include <cstdio>
+#include <map>
 
 namespace seguranca {
 // Rows print as their names in the test list and in messages.
@@ -149,6 +150,23 @@ protected:
         EXPECT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
         verifica(true, onde + ", depois de rodar de novo");
         return morto.morto;
+    }
+    // Every row of every table of both databases, by table ("erp.X", "wms.X"), the rows sorted.
+    std::map<QString, QStringList> retrato() const {
+        std::map<QString, QStringList> r;
+        for (const auto& [tipo, base] :
+             {std::pair{Tipo::Erp, QStringLiteral("erp.")}, std::pair{Tipo::Wms, QStringLiteral("wms.")}})
+            for (const auto& t :
+                 executaSql(tipo, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+                QStringList& linhas = r[base + t.value(0).toString()];
+                for (const auto& l : executaSql(tipo, "SELECT * FROM \"" + t.value(0).toString() + "\"")) {
+                    QStringList campos;
+                    for (const auto& v : l) campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                    linhas << campos.join(u'|');
+                }
+                linhas.sort();
+            }
+        return r;
     }
     static void informa(const char* chave, const char* nome, int quantos) {
         ::testing::Test::RecordProperty(chave, quantos);
@@ -318,6 +336,26 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     }
     EXPECT_EQ(mortes, pontos.size());
     informa("processos_mortos", "consolidacao", mortes);
+}
+
+// --- A second clean run after a whole one finds nothing left to do.
+
+TEST_F(SegurancaFalhas, SegundaRodadaLimpaNaoMudaNada) {
+    semeia(seguranca::Sementes());
+    ASSERT_TRUE(rodaRodada()) << Painel().texto(Saida::LBL_ERRO).toStdString();
+    verificaTodas(true, "primeira rodada");
+    const auto antes = retrato();
+    ASSERT_TRUE(rodaRodada()) << Painel().texto(Saida::LBL_ERRO).toStdString();
+    const auto depois = retrato();
+    ASSERT_EQ(antes.size(), depois.size());
+    for (const auto& [tabela, linhas] : antes) {
+        // Each run adds its two heartbeat rows, stamped with its time (rodaRodada counts them).
+        if (tabela == QLatin1String("erp.EST_PROD_WMS_HORARIO")) continue;
+        const QStringList& agora = depois.at(tabela);
+        EXPECT_TRUE(linhas == agora) << tabela.toStdString() << ": " << linhas.size() << " linhas -> " << agora.size() << "\n  "
+                                     << linhas.join("\n  ").left(2000).toStdString() << "\n  ->\n  "
+                                     << agora.join("\n  ").left(2000).toStdString();
+    }
 }
 
 // --- The same with another process writing a database when the run opens it: the run waits for
