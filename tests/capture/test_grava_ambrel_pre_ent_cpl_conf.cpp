@@ -195,6 +195,11 @@ TEST_F(ConferenciaPreEntrada, QualquerFalhaDesfazConferenciaELiberacao) {
         EXPECT_EQ(checkin(990).toStdString(), "1|1|1");
         EXPECT_EQ(fila(), 3);
         EXPECT_EQ(log().isEmpty(), !c.registra) << log().toStdString();
+        // The entry names the step, the release's writes included.
+        if (c.registra) {
+            EXPECT_TRUE(log().startsWith("[GravaAmbrelPreEntCplConf] - ") && log().contains("\n-2147217873 - recusado"))
+                << log().toStdString();
+        }
     }
 }
 
