@@ -4,6 +4,7 @@
 #include "support/interacao_roteirizada.h"
 #include "support/semeadura.h"
 #include "support/teste_etapa.h"
+#include <QRegularExpression>
 
 using bases::Tipo;
 
@@ -83,6 +84,23 @@ TEST_F(EntradasRequisicao, LotesSomadosPorProdutoSobUmMovimento) {
                                     " Values (1,1,1,1,0,8,7,'"),
               1);
     EXPECT_EQ(log(), "");
+    // Product by product the stock, then the movement, then its link, as written; the queue last.
+    QStringList escritas;
+    for (QString s : erp())
+        if (s.startsWith("UPDATE ") || s.startsWith("Insert Into ") || s.startsWith("DELETE "))
+            escritas << s.replace(QRegularExpression("'\\d\\d/\\d\\d/\\d{4}'"), "'<data>'");
+    const QString movimento =
+        "Insert Into EST_PROD_IMP(CD_EMP,CD_FILIAL,CD_IMP,CD_PROD,QT_ANT,QT_IMP,CD_USU,DT_CAD,HIST,TP_IMP,TP_EST) "
+        "Values (1,1,1,%1,0,8,7,'<data>','Entrada por requisição de transferencia via WMS',5,0)";
+    const QString vinculo =
+        "Insert Into EST_PROD_REQ_TRANSF_LIB_ITENS_ENT_EST_PROD_IMP(CD_EMP,CD_FILIAL_ORIG,CD_REQ,CD_PROD,CD_IMP,"
+        "CD_FILIAL_DEST,QT_IT_CHECK) Values (1,2,70,%1,1,1,8)";
+    const QString estoque = "UPDATE EST_PROD_CPL SET QT_EST = QT_EST + 8 Where  CD_PROD = %1 AND CD_FILIAL = 1 AND CD_EMP = 1";
+    EXPECT_EQ(escritas.join("\n").toStdString(),
+              QStringList({estoque.arg(1), movimento.arg(1), vinculo.arg(1), estoque.arg(2), movimento.arg(2), vinculo.arg(2),
+                           "DELETE FROM EST_WMS_ENT_RET_PEND WHERE CD_PED_WMS=10"})
+                  .join("\n")
+                  .toStdString());
     EXPECT_EQ(Painel().texto(Saida::LBL_NR_REGISTRO), "") << "cleared at the end";
     // Booked once: the next run finds nothing.
     gravador.limpa();

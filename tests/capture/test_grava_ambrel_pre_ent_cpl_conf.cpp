@@ -147,6 +147,35 @@ TEST_F(ConferenciaPreEntrada, LoteHostilGravadoComoVeio) {
     EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_PROD"), 1);
 }
 
+// The release reads the monitored depot again. Moved to another depot in the meantime, its re-read
+// finds none of the orders just conferred: the conference goes back with the queue whole, rather
+// than be committed with its items still queued, to be conferred again by the next run.
+TEST_F(ConferenciaPreEntrada, LiberacaoQueNaoAchaOsPedidosConferidosDesfazTudo) {
+    defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("1")}});
+    pedido(500, 50, {{1, 4}});
+    recebe(50, {{1, "A", 4}});
+    gravador.aoRegistrar([this](const GravadorComandos::Registro& r) {
+        if (r.base == Base::Erp && r.texto.startsWith("Insert Into EST_NF_ENT_PRE_ENTRADA_CPL_CONF("))
+            defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("3")}});
+    });
+    roda();
+    EXPECT_EQ(contaContendo(erp(), "EST_WMS_ENT.CD_DEPO_DEST=3"), 1) << "the release read the depot again";
+    EXPECT_EQ(conferidos(500), 0);
+    EXPECT_EQ(liberada(500), 0);
+    EXPECT_EQ(fila(), 1);
+    EXPECT_EQ(conta(erp(), "COMMIT"), 0);
+    EXPECT_EQ(conta(erp(), "ROLLBACK"), 1);
+    EXPECT_EQ(log(), "");
+
+    // Back in depot 1, the next run confers the item once.
+    gravador.aoRegistrar({});
+    defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("1")}});
+    roda();
+    EXPECT_EQ(conferidos(500), 1);
+    EXPECT_EQ(liberada(500), 1);
+    EXPECT_EQ(fila(), 0);
+}
+
 // Conference and release are one unit of work: whatever stops it (a refused write, a failed
 // delete or check-in update, a check that could not be read) leaves no conference row, no
 // release and the whole queue; a raised error is logged, a False result or failed check is not.
@@ -195,6 +224,11 @@ TEST_F(ConferenciaPreEntrada, QualquerFalhaDesfazConferenciaELiberacao) {
         EXPECT_EQ(checkin(990).toStdString(), "1|1|1");
         EXPECT_EQ(fila(), 3);
         EXPECT_EQ(log().isEmpty(), !c.registra) << log().toStdString();
+        // The entry names the step, the release's writes included.
+        if (c.registra) {
+            EXPECT_TRUE(log().startsWith("[GravaAmbrelPreEntCplConf] - ") && log().contains("\n-2147217873 - recusado"))
+                << log().toStdString();
+        }
     }
 }
 

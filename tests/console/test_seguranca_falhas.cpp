@@ -6,6 +6,7 @@
 #include "platform/os/sistema.h"
 #include "shared/conexao_banco.h"
 #include "shared/estado.h"
+#include "shared/painel_principal.h"
 #include "support/bases_teste.h"
 #include "support/carga_programa.h"
 #include "support/filho_processo.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <QFileInfo>
 #include <cstdio>
+#include <map>
 
 namespace seguranca {
 // Rows print as their names in the test list and in messages.
@@ -89,19 +91,20 @@ protected:
         G().ConexaoWMS().fecha();
     }
 
-    // The step and then the booking steps of the received items, in one process as a run calls them.
-    void rodaSeguidas(const Linha& l) {
-        std::vector<const Linha*> etapas{&l};
-        for (const char* nome : {"GravaAmbrelPreEntCplConf", "GravaAmbrelEstNFSaiConf"})
-            if (const Linha* b = seguranca::LinhaPorNome(QString::fromLatin1(nome)); b && b != &l) etapas.push_back(b);
+    // A whole clean run as a tick calls it: a fresh process, every step in the run's order, the
+    // connections opened and closed by the run. True when it reached its end without an error.
+    bool rodaRodada() {
+        gravador_.reset();
+        ReiniciaProcesso();
+        CarregaComoPrograma();
+        const long long horarios = contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO");
         try {
-            for (const Linha* e : etapas) e->executa();
-        } catch (const db::ErroBanco&) {
+            ExecutaConsolidacao();
         } catch (const ProgramaEncerrado&) {
             ++encerrados_;
+            return false;
         }
-        G().ConexaoERP().fecha();
-        G().ConexaoWMS().fecha();
+        return Painel().texto(Saida::LBL_ERRO).isEmpty() && contaLinhas(Tipo::Erp, "EST_PROD_WMS_HORARIO") == horarios + 2;
     }
 
     QString anexos() const {
@@ -147,6 +150,23 @@ protected:
         EXPECT_EQ(depois.codigo, 0) << onde << ": " << depois.erros.toStdString();
         verifica(true, onde + ", depois de rodar de novo");
         return morto.morto;
+    }
+    // Every row of every table of both databases, by table ("erp.X", "wms.X"), the rows sorted.
+    std::map<QString, QStringList> retrato() const {
+        std::map<QString, QStringList> r;
+        for (const auto& [tipo, base] :
+             {std::pair{Tipo::Erp, QStringLiteral("erp.")}, std::pair{Tipo::Wms, QStringLiteral("wms.")}})
+            for (const auto& t :
+                 executaSql(tipo, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+                QStringList& linhas = r[base + t.value(0).toString()];
+                for (const auto& l : executaSql(tipo, "SELECT * FROM \"" + t.value(0).toString() + "\"")) {
+                    QStringList campos;
+                    for (const auto& v : l) campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                    linhas << campos.join(u'|');
+                }
+                linhas.sort();
+            }
+        return r;
     }
     static void informa(const char* chave, const char* nome, int quantos) {
         ::testing::Test::RecordProperty(chave, quantos);
@@ -228,6 +248,10 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
     ASSERT_GT(total, 0) << "the seed gives the step nothing to do";
     ASSERT_FALSE(HasFailure());
 
+    // The booking steps' checks: the stock each posts and the conferences each writes.
+    const Linha* baixas[] = {seguranca::LinhaPorNome(QStringLiteral("GravaAmbrelPreEntCplConf")),
+                             seguranca::LinhaPorNome(QStringLiteral("GravaAmbrelEstNFSaiConf"))};
+    ASSERT_TRUE(baixas[0] && baixas[1]);
     int pontos = 0, pontosComFalha = 0;
     for (int n = 1; n <= total && pontosComFalha < 3; ++n) {
         restauraBases();
@@ -243,11 +267,12 @@ TEST_P(VarreduraDeFalhas, EmCadaOperacaoDaEtapa) {
         const bool antes = HasFailure();
         EXPECT_EQ(g.falhas(), 1) << onde;
         verificaInvariantes(*linha, onde);
-        // The clean follow-up runs the step and then the booking steps, as the next run would: what
-        // they take of what the broken step left must still come out right.
-        novoProcesso();
-        rodaSeguidas(*linha);
+        // The clean follow-up is the next whole run: what every later step takes of what the broken
+        // step left must still come out right, and the stock bookings must still hold.
+        EXPECT_TRUE(rodaRodada()) << onde << ": " << Painel().texto(Saida::LBL_ERRO).toStdString();
         verificaFinal(*linha, onde + ", depois de rodar de novo");
+        for (const Linha* b : baixas)
+            if (b != linha) verificaInvariantes(*b, onde + ", depois de rodar de novo");
         ++pontos;
         if (!antes && HasFailure()) ++pontosComFalha;
     }
@@ -311,6 +336,26 @@ TEST_F(SegurancaFalhas, ProcessoMortoNoMeioDaRodada) {
     }
     EXPECT_EQ(mortes, pontos.size());
     informa("processos_mortos", "consolidacao", mortes);
+}
+
+// --- A second clean run after a whole one finds nothing left to do.
+
+TEST_F(SegurancaFalhas, SegundaRodadaLimpaNaoMudaNada) {
+    semeia(seguranca::Sementes());
+    ASSERT_TRUE(rodaRodada()) << Painel().texto(Saida::LBL_ERRO).toStdString();
+    verificaTodas(true, "primeira rodada");
+    const auto antes = retrato();
+    ASSERT_TRUE(rodaRodada()) << Painel().texto(Saida::LBL_ERRO).toStdString();
+    const auto depois = retrato();
+    ASSERT_EQ(antes.size(), depois.size());
+    for (const auto& [tabela, linhas] : antes) {
+        // Each run adds its two heartbeat rows, stamped with its time (rodaRodada counts them).
+        if (tabela == QLatin1String("erp.EST_PROD_WMS_HORARIO")) continue;
+        const QStringList& agora = depois.at(tabela);
+        EXPECT_TRUE(linhas == agora) << tabela.toStdString() << ": " << linhas.size() << " linhas -> " << agora.size() << "\n  "
+                                     << linhas.join("\n  ").left(2000).toStdString() << "\n  ->\n  "
+                                     << agora.join("\n  ").left(2000).toStdString();
+    }
 }
 
 // --- The same with another process writing a database when the run opens it: the run waits for

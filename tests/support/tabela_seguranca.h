@@ -49,7 +49,7 @@ struct Linha {
     std::vector<Verificacao> semPerda;           // nothing seeded or written went missing
     std::vector<Verificacao> semDuplicados;      // nothing written twice
     std::vector<Verificacao> filaComPendentes;   // the queue holds the undone work, and only seeded work
-    std::vector<Contagem> final;                 // after a clean rerun of the step
+    std::vector<Contagem> final;                 // after a clean rerun: of the step, or of a whole run
     std::vector<Sabotagem> sabotagens;           // one per check at least, to show it is not blind
 };
 
