@@ -7,6 +7,7 @@
 #include "shared/painel_principal.h"
 #include "shared/rotinas_sql.h"
 #include "shared/texto.h"
+#include <QSet>
 
 namespace {
 
@@ -39,11 +40,15 @@ QString condicaoPreEntrada(const db::Recordset& rs) {
            CampoNumeroSql(rs.campo(QStringLiteral("CD_CTR_PRE_ENTRADA")));
 }
 
-// One conference row per queued received item, inside `erp`.
-void confere(Etapa& etapa, db::Recordset& rs, const QString& hoje) {
+qint64 pedidoDaLinha(const db::Recordset& rs) { return qint64(ValorCampo(rs.campo(QStringLiteral("CD_PED_WMS")))); }
+
+// One conference row per queued received item, inside `erp`; the orders they came from.
+QSet<qint64> confere(Etapa& etapa, db::Recordset& rs, const QString& hoje) {
     auto& g = G();
+    QSet<qint64> pedidos;
     etapa.processando(QStringLiteral("Processando entradas retornadas no Ambrel..."), rs.contagem());
     for (; !rs.eof(); rs.moveProximo()) {
+        pedidos.insert(pedidoDaLinha(rs));
         const QString item =
             ProximoCodigo(QStringLiteral("EST_NF_ENT_PRE_ENTRADA_CPL_CONF"), QStringLiteral("CD_ITEM"), condicaoPreEntrada(rs), BancoErp);
         g.CamposGravacao = {QStringLiteral("CD_EMP"),     QStringLiteral("CD_CTR_PRE_ENTRADA"), QStringLiteral("CD_ITEM"),
@@ -62,11 +67,12 @@ void confere(Etapa& etapa, db::Recordset& rs, const QString& hoje) {
         GravaRegistro(QStringLiteral("EST_NF_ENT_PRE_ENTRADA_CPL_CONF"), g.CamposGravacao, g.ValoresGravacao, false, BancoErp);
         etapa.avanca();
     }
+    return pedidos;
 }
 
 // Pre-entry by pre-entry, inside the same transaction, so the divergence view sees the rows just
 // conferred and a failure takes them back with the release.
-void libera(Etapa& etapa, const QString& hoje) {
+void libera(Etapa& etapa, const QSet<qint64>& conferidos, const QString& hoje) {
     auto& g = G();
     etapa.inicio(Consultando);
     const Fonte f = fonte();
@@ -75,9 +81,14 @@ void libera(Etapa& etapa, const QString& hoje) {
         ExecutaConsulta(rs, f.tabela, QStringLiteral("DISTINCT RET.CD_PED_WMS, PRE_ENT.CD_EMP, PRE_ENT.CD_CTR_PRE_ENTRADA"), f.criterio,
                         Ordem, BancoErp, LeituraSemBloqueio, SemLimiteDeTempo);
     etapa.exigeConsulta();
-    // The items just conferred belong to these orders: without them the conference would be
-    // committed with its items still queued, to be conferred again.
+    // The depot is read again: the orders it names must be those just conferred. An order missing
+    // would keep its conferred items queued, to be conferred again; one more would leave the queue
+    // unconferred.
     etapa.exige(temLinhas);
+    QSet<qint64> liberados;
+    for (; !rs.eof(); rs.moveProximo()) liberados.insert(pedidoDaLinha(rs));
+    etapa.exige(liberados == conferidos);
+    rs.movePrimeiro();
     etapa.processando(QStringLiteral("Processando quantidade pre-entrada com o retorno do WMS..."), rs.contagem());
     for (; !rs.eof(); rs.moveProximo()) {
         const QString condicao = condicaoPreEntrada(rs);
@@ -93,7 +104,7 @@ void libera(Etapa& etapa, const QString& hoje) {
                                  CampoNumeroSql(rs.campo(QStringLiteral("CD_CTR_PRE_ENTRADA"))), QStringLiteral("1"), hoje};
             GravaRegistro(QStringLiteral("EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB"), g.CamposGravacao, g.ValoresGravacao, false, BancoErp);
             etapa.exige(GravaCheckinDanfeProvisorio(Inteiro32Campo(rs.campo(QStringLiteral("CD_CTR_PRE_ENTRADA"))),
-                                                    qint64(ValorCampo(rs.campo(QStringLiteral("CD_PED_WMS"))))));
+                                                    pedidoDaLinha(rs)));
         }
         etapa.exige(ExcluiRegistro(QStringLiteral("EST_WMS_ENT_RET_PEND"),
                                    QStringLiteral("CD_PED_WMS = ") + CampoNumeroSql(rs.campo(QStringLiteral("CD_PED_WMS"))), false,
@@ -172,8 +183,8 @@ bool GravaAmbrelPreEntCplConf() {
         auto& erp = etapa.transacao(true, false);
         etapa.inicia(erp);
         const QString hoje = DataSQL();
-        confere(etapa, rs, hoje);
-        libera(etapa, hoje);
+        const QSet<qint64> conferidos = confere(etapa, rs, hoje);
+        libera(etapa, conferidos, hoje);
         etapa.confirma(erp);
         return false;
     });

@@ -151,29 +151,52 @@ TEST_F(ConferenciaPreEntrada, LoteHostilGravadoComoVeio) {
 // finds none of the orders just conferred: the conference goes back with the queue whole, rather
 // than be committed with its items still queued, to be conferred again by the next run.
 TEST_F(ConferenciaPreEntrada, LiberacaoQueNaoAchaOsPedidosConferidosDesfazTudo) {
-    defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("1")}});
-    pedido(500, 50, {{1, 4}});
-    recebe(50, {{1, "A", 4}});
-    gravador.aoRegistrar([this](const GravadorComandos::Registro& r) {
-        if (r.base == Base::Erp && r.texto.startsWith("Insert Into EST_NF_ENT_PRE_ENTRADA_CPL_CONF("))
-            defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("3")}});
-    });
-    roda();
-    EXPECT_EQ(contaContendo(erp(), "EST_WMS_ENT.CD_DEPO_DEST=3"), 1) << "the release read the depot again";
-    EXPECT_EQ(conferidos(500), 0);
-    EXPECT_EQ(liberada(500), 0);
-    EXPECT_EQ(fila(), 1);
-    EXPECT_EQ(conta(erp(), "COMMIT"), 0);
-    EXPECT_EQ(conta(erp(), "ROLLBACK"), 1);
-    EXPECT_EQ(log(), "");
+    // The depot changes in the INI while the conference runs: the release, reading it again, finds
+    // none of the orders just conferred, or one more that was never conferred.
+    struct Caso {
+        const char* nome;
+        const char* depositoNaLiberacao;
+        const char* leitura;  // the release's depot criterion; none: every depot
+    };
+    const Caso casos[] = {{"none of them", "3", "EST_WMS_ENT.CD_DEPO_DEST=3"},
+                          {"one more, of another depot", "0", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"EST_WMS_ENT", "EST_WMS_ENT_IT", "EST_WMS_ENT_RET", "EST_WMS_ENT_RET_PEND", "EST_NF_ENT_PRE_ENTRADA_EST_WMS_ENT",
+                              "EST_NF_ENT_PRE_ENTRADA_CPL_CONF", "EST_NF_ENT_PRE_ENTRADA_CPL_CONF_LIB"})
+            executaErp(QString("DELETE FROM %1").arg(t));
+        defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("1")}});
+        pedido(500, 50, {{1, 4}});
+        recebe(50, {{1, "A", 4}});
+        pedido(700, 70, {{1, 2}}, 3);
+        recebe(70, {{1, "A", 2}});
+        const QString deposito = c.depositoNaLiberacao;
+        gravador.aoRegistrar([this, deposito](const GravadorComandos::Registro& r) {
+            if (r.base == Base::Erp && r.texto.startsWith("Insert Into EST_NF_ENT_PRE_ENTRADA_CPL_CONF("))
+                defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", deposito}});
+        });
+        roda();
+        EXPECT_EQ(contaContendo(erp(), "Select DISTINCT RET.CD_PED_WMS"), 1);
+        if (c.leitura) EXPECT_EQ(contaContendo(erp(), c.leitura), 1) << "the release read the depot again";
+        else EXPECT_EQ(contaContendo(erp(), "CD_DEPO_DEST="), 1) << "the conference's criterion only";
+        EXPECT_EQ(conferidos(500), 0);
+        EXPECT_EQ(conferidos(700), 0);
+        EXPECT_EQ(liberada(500), 0);
+        EXPECT_EQ(liberada(700), 0) << "never conferred";
+        EXPECT_EQ(fila(), 2);
+        EXPECT_EQ(conta(erp(), "COMMIT"), 0);
+        EXPECT_EQ(conta(erp(), "ROLLBACK"), 1);
+        EXPECT_EQ(log(), "");
 
-    // Back in depot 1, the next run confers the item once.
-    gravador.aoRegistrar({});
-    defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("1")}});
-    roda();
-    EXPECT_EQ(conferidos(500), 1);
-    EXPECT_EQ(liberada(500), 1);
-    EXPECT_EQ(fila(), 0);
+        // Back in depot 1, the next run confers the item once; the other depot's order waits.
+        gravador.aoRegistrar({});
+        defineChavesIni({{"Outros Parametros", "CdDeposMonitorar", QString("1")}});
+        roda();
+        EXPECT_EQ(conferidos(500), 1);
+        EXPECT_EQ(liberada(500), 1);
+        EXPECT_EQ(conferidos(700), 0);
+        EXPECT_EQ(fila(), 1);
+    }
 }
 
 // Conference and release are one unit of work: whatever stops it (a refused write, a failed
