@@ -109,6 +109,44 @@ TEST_F(VolumesLacres, GravaVolumesLacresEItensComoTexto) {
     EXPECT_EQ(Painel().texto(Saida::LBL_INF), "");
 }
 
+// What the panel shows while the step works, in order: the two phases, each order's counter, and
+// inside a captured order the counters of its rows; the percentage per order, all cleared at the end.
+TEST_F(VolumesLacres, PainelMostraAsFasesEOsContadoresPorLinha) {
+    conhecido(7001);
+    volume(7001, 1, "0", "A", {ItemVolume{"1", "11"}, ItemVolume{"2", "12"}});
+    volume(7001, 2, "0", "");  // no items: a row all the same
+    volume(7003, 1, "0", "C", {ItemVolume{}});  // unknown to the ERP
+    conhecido(7004);
+    volume(7004, 1, "0", "D", {ItemVolume{}});
+    for (qint64 p : {7001, 7002, 7003, 7004}) fila(p);  // 7002 without volumes
+    QStringList mostrado;
+    const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
+        if (s == Saida::LBL_INF) mostrado << "INF=" + t;
+        if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
+        if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
+        if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
+    });
+    const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
+                                        [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
+    EXPECT_TRUE(GravaAmbrelWmsSaiVolume());
+    QObject::disconnect(textos);
+    QObject::disconnect(barra);
+    EXPECT_EQ(mostrado.join("\n").toStdString(), QStringList({
+        "INF=Consultando retorno de volumes do ressuprimento no WMS...", "REG=", "BARRA=0/100",
+        "BARRA=0/4", "INF=Capturando retorno de volumes do ressuprimento no WMS...", "REG=",
+        "REG=Processando registro.: 1 de 4", "PROD=0",
+        "PROD=Lendo produto.: 1 de 3", "REG=Processando registro.: 1 de 3",
+        "PROD=Lendo produto.: 2 de 3", "REG=Processando registro.: 2 de 3",
+        "PROD=Lendo produto.: 3 de 3", "REG=Processando registro.: 3 de 3", "PROD=", "BARRA=1/4", "PERC=25 %",
+        "REG=Processando registro.: 2 de 4", "BARRA=2/4", "PERC=50 %",
+        "REG=Processando registro.: 3 de 4", "BARRA=3/4", "PERC=75 %",
+        "REG=Processando registro.: 4 de 4", "PROD=0",
+        "PROD=Lendo produto.: 1 de 1", "REG=Processando registro.: 1 de 1", "PROD=", "BARRA=4/4", "PERC=100 %",
+        "BARRA=0/4", "PERC=", "INF=", "REG=", "PROD="}).join("\n").toStdString());
+    EXPECT_EQ(volumes(), 3);
+    EXPECT_EQ(naFila(7003), 1);
+}
+
 TEST_F(VolumesLacres, PedidoSemVolumesSaiDaFilaNaHora) {
     fila(7005);  // unknown to the ERP as well
     conhecido(7006);

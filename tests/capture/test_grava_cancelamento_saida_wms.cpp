@@ -71,6 +71,38 @@ TEST_F(CancelamentoRessuprimento, CancelaAsTransferenciasAbertasEDeixaAsOutras) 
     EXPECT_EQ(Painel().texto(Saida::LBL_LENDO_PRODUTO), "");
 }
 
+// What the panel shows while the step works, in order: the two phases, each queue row's counter,
+// a line per open transfer with the order's number unpadded, the percentage, all cleared at the end.
+TEST_F(CancelamentoRessuprimento, PainelMostraAsFasesEOsContadoresPorLinha) {
+    transferencia(9, 10, 0);
+    transferencia(9, 11, 0);
+    transferencia(124, 40, 0);
+    transferencia(124, 41, 2);  // not open: no line of its own
+    cancelado(9);
+    cancelado(123);  // unknown to the ERP
+    cancelado(124);
+    QStringList mostrado;
+    const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
+        if (s == Saida::LBL_INF) mostrado << "INF=" + t;
+        if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
+        if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
+        if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
+    });
+    const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
+                                        [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
+    EXPECT_TRUE(GravaCancelamentoSaidaWms());
+    QObject::disconnect(textos);
+    QObject::disconnect(barra);
+    EXPECT_EQ(mostrado.join("\n").toStdString(), QStringList({
+        "INF=Consultando retorno de ressuprimentos cancelados no WMS...", "REG=", "BARRA=0/100",
+        "BARRA=0/3", "INF=Capturando retorno de ressuprimentos cancelados no WMS...", "REG=",
+        "REG=Processando registro.: 1 de 3", "PROD=0", "PROD=Pedido: 9", "PROD=Pedido: 9", "PROD=", "BARRA=1/3", "PERC=33 %",
+        "REG=Processando registro.: 2 de 3", "BARRA=2/3", "PERC=66 %",
+        "REG=Processando registro.: 3 de 3", "PROD=0", "PROD=Pedido: 124", "PROD=", "BARRA=3/3", "PERC=100 %",
+        "BARRA=0/3", "PERC=", "INF=", "REG=", "PROD="}).join("\n").toStdString());
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "SAIDA_WMS_CANCELAMENTO_PEND"), 0);
+}
+
 TEST_F(CancelamentoRessuprimento, LimiteDoIniEntraComoNumero) {
     const struct {
         std::optional<QString> valor;

@@ -149,6 +149,44 @@ TEST_F(CancelamentoEntradas, WmsConfirmadoAntesDoErp) {
     EXPECT_EQ(aplicados(123), 1);
 }
 
+// What the panel shows while the step works, in order: the two phases, the bar sized to the
+// cancellations read (yesterday's is not one of them), a percentage per row, all cleared at the end.
+TEST_F(CancelamentoEntradas, PainelMostraAsFasesEOPercentualPorLinha) {
+    const QString consulta = "INF=Processando entradas no Ambrel canceladas... | REG= | BARRA=0/100";
+    const QString fim = " | PERC= | INF= | REG=";
+    const struct {
+        int hoje;
+        QString esperado;
+    } casos[] = {
+        {0, consulta + " | BARRA=0/100" + fim},
+        {3, consulta + " | BARRA=0/3 | INF=Excluindo entradas no WMS... | REG= | BARRA=1/3 | PERC=33 % | BARRA=2/3 | PERC=66 %"
+                       " | BARRA=3/3 | PERC=100 % | BARRA=0/3" + fim},
+    };
+    for (const auto& c : casos) {
+        executaErp("DELETE FROM EST_WMS_ENT_EXCLUSAO");
+        Painel().defineProgresso(0, 100);
+        cancela(90, 1);
+        for (int p = 1; p <= c.hoje; ++p) {
+            noWms(p);
+            cancela(p);
+        }
+        QStringList mostrado;
+        const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
+            if (s == Saida::LBL_INF) mostrado << "INF=" + t;
+            if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
+            if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
+            if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
+        });
+        const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
+                                            [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
+        EXPECT_TRUE(ExcluiEntradasCanceladasWms());
+        QObject::disconnect(textos);
+        QObject::disconnect(barra);
+        EXPECT_EQ(mostrado.join(" | ").toStdString(), c.esperado.toStdString()) << c.hoje << " today";
+        EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_EXCLUSAO", "APLIC = 1"), c.hoje);
+    }
+}
+
 // --- With the inbound sending, through whole runs.
 
 class CancelamentoNaRodada : public CancelamentoEntradas {
