@@ -5,6 +5,7 @@
 #include "support/interacao_roteirizada.h"
 #include "support/teste_etapa.h"
 #include <QCoreApplication>
+#include <map>
 #include <optional>
 
 using bases::Tipo;
@@ -389,6 +390,75 @@ TEST_F(AjusteEstoque, BuscaConfiguracaoMostraSoAFalhaDaLeitura) {
     recusa(Base::Erp, [](const QString& s) { return s.contains("GLB_FRMS"); });
     EXPECT_EQ(BuscaConfiguracao("FRM_VORTELO", "TIPO_AJUSTE_ESTOQUE_WMS", 1, 1), "5");
     EXPECT_FALSE(G().UltimaConsultaFalhou);
+}
+
+// What the panel shows while the step runs, label by label as it is written: the two phrases, the
+// product counter in LBL_LENDO_PRODUTO, never a row counter in LBL_NR_REGISTRO, the percentage per
+// product, everything emptied at the end, a stop included.
+TEST_F(AjusteEstoque, StatusEContadorDuranteACaptura) {
+    const QString consultando = "Consultando retorno de entradas no WMS...", capturando = "Capturando inventário no WMS...";
+    const struct {
+        const char* caso;
+        const char* modoIni;
+        int produtos;        // requests for products 1..n
+        bool paraNoSegundo;  // product 2's branch has type 4
+        QStringList inf, registro, lendo, perc, barra;  // barra: value/maximum of the progress bar, from 0/100
+    } casos[] = {
+        {"modo que descarta", "1", 2, false, {consultando, ""}, {"", ""}, {}, {""}, {"0/100", "0/100"}},
+        {"sem resposta do WMS", "0", 0, false, {consultando, ""}, {"", ""}, {}, {""}, {"0/100", "0/100"}},
+        {"tres produtos",
+         "0",
+         3,
+         false,
+         {consultando, capturando, ""},
+         {"", "", ""},
+         {"Lendo produto.: 1", "Lendo produto.: 2", "Lendo produto.: 3", "", ""},
+         {"33 %", "66 %", "100 %", ""},
+         {"0/100", "0/3", "1/3", "2/3", "3/3", "0/3"}},
+        {"parada no segundo",
+         "0",
+         3,
+         true,
+         {consultando, capturando, ""},
+         {"", "", ""},
+         {"Lendo produto.: 1", "Lendo produto.: 2", "", ""},
+         {"33 %", ""},
+         {"0/100", "0/3", "1/3", "0/3"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executaErp("DELETE FROM EST_PROD_IMP; DELETE FROM EST_PROD_IMP_AJUSTE_WMS; DELETE FROM EST_PROD_CPL; DELETE FROM PRC_FILIAL_CONFIG;"
+                   "DELETE FROM PRC_FILIAL_DEPOSITO_AUXILIAR_EST_PROD");
+        executaWms("DELETE FROM EstoqueIntegracao; DELETE FROM ESTOQUE");
+        modo(QString(c.modoIni));
+        if (c.paraNoSegundo) {
+            configFilial(7, "TIPO_AJUSTE_ESTOQUE_WMS", "4");
+            auxiliar(2, 7);
+        }
+        for (int p = 1; p <= c.produtos; ++p) {
+            estoqueErp(c.paraNoSegundo && p == 2 ? 7 : 1, p, 10);
+            pede(p, p);
+        }
+        Painel().defineProgresso(0, 100);
+        Painel().defineTexto(Saida::LBL_INFO_INTEGRA_AJUSTE, "anterior");
+        std::map<Saida, QStringList> textos;
+        QStringList barra;
+        const auto ligacao = QObject::connect(&Painel(), &PainelPrincipal::textoMudou,
+                                              [&](Saida s, const QString& t) { textos[s] << t; });
+        const auto ligacaoBarra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou, [&](int valor, int maximo) {
+            barra << QString("%1/%2").arg(valor).arg(maximo);
+        });
+        CapturaAjusteEstoqueWms();
+        QObject::disconnect(ligacao);
+        QObject::disconnect(ligacaoBarra);
+        EXPECT_EQ(textos[Saida::LBL_INF].join(" | ").toStdString(), c.inf.join(" | ").toStdString());
+        EXPECT_EQ(textos[Saida::LBL_NR_REGISTRO].join(" | ").toStdString(), c.registro.join(" | ").toStdString());
+        EXPECT_EQ(textos[Saida::LBL_LENDO_PRODUTO].join(" | ").toStdString(), c.lendo.join(" | ").toStdString());
+        EXPECT_EQ(textos[Saida::LBL_PERC].join(" | ").toStdString(), c.perc.join(" | ").toStdString());
+        EXPECT_EQ(textos[Saida::LBL_INFO_INTEGRA_AJUSTE], QStringList{""});
+        EXPECT_EQ(barra.join(" | ").toStdString(), c.barra.join(" | ").toStdString());
+        EXPECT_EQ(Painel().texto(Saida::TXT_LOG), "");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "shared/painel_principal.h"
 #include "support/gravador_comandos.h"
 #include "support/teste_etapa.h"
+#include <map>
 
 using bases::Tipo;
 
@@ -227,6 +228,63 @@ TEST_F(EnvioProdutos, TextosHostisFicamComoTexto) {
     EXPECT_EQ(barrasWms(), 1);
     EXPECT_EQ(contaContendo(wms(), "Insert Into"), 0);
     EXPECT_EQ(naFila(), 0);
+}
+
+// What the panel shows while the step runs, label by label as it is written: the two phrases, the
+// row counter per source row and the percentage after it, everything emptied at the normal end; an
+// error leaves the panel as it was.
+TEST_F(EnvioProdutos, StatusEContadorDuranteOEnvio) {
+    const QString lendo = "Processando dicionário de produtos...", enviando = "Preparando envio de novos produtos....";
+    const struct {
+        const char* caso;
+        bool comFila;
+        bool recusaSegundo;  // the second row's product insert refused
+        QStringList inf, registro, perc;
+        QStringList barra;  // value/maximum of the progress bar, from 0/100
+    } casos[] = {
+        {"fila vazia", false, false, {lendo, ""}, {"", ""}, {""}, {"0/100", "0/100"}},
+        {"tres linhas",
+         true,
+         false,
+         {lendo, enviando, ""},
+         {"", "", "Processando registro.: 1 de 3", "Processando registro.: 2 de 3", "Processando registro.: 3 de 3", ""},
+         {"33 %", "66 %", "100 %", ""},
+         {"0/100", "0/3", "1/3", "2/3", "3/3", "0/3"}},
+        {"erro na segunda linha",
+         true,
+         true,
+         {lendo, enviando},
+         {"", "", "Processando registro.: 1 de 3", "Processando registro.: 2 de 3"},
+         {"33 %"},
+         {"0/100", "0/3", "1/3"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executaErp("DELETE FROM EST_PROD; DELETE FROM EST_PROD_CD_BARRA; DELETE FROM EST_PROD_CD_BARRA_WMS_ENVIO;");
+        executaWms("DELETE FROM TBPRODUTO; DELETE FROM TBPRODUTOEAN; DELETE FROM TBFABRICANTE;");
+        gravador.semFalhas();
+        // Descending barcodes: product 91's row first, then 90's two.
+        produto(90, "A", 1, {"9001", "9000"}, c.comFila);
+        produto(91, "B", 2, {"9100"}, c.comFila);
+        if (c.recusaSegundo) recusa(Base::Wms, [](const QString& s) { return s.startsWith("Insert Into TBPRODUTO("); }, 1);
+        std::map<Saida, QStringList> textos;
+        QStringList barra;
+        Painel().defineProgresso(0, 100);
+        const auto ligacao = QObject::connect(&Painel(), &PainelPrincipal::textoMudou,
+                                              [&](Saida s, const QString& t) { textos[s] << t; });
+        const auto ligacaoBarra =
+            QObject::connect(&Painel(), &PainelPrincipal::progressoMudou, [&](int valor, int maximo) { barra << QString("%1/%2").arg(valor).arg(maximo); });
+        GravaAmbrelProdutos();
+        QObject::disconnect(ligacao);
+        QObject::disconnect(ligacaoBarra);
+        EXPECT_EQ(textos[Saida::LBL_INF].join(" | ").toStdString(), c.inf.join(" | ").toStdString());
+        EXPECT_EQ(textos[Saida::LBL_NR_REGISTRO].join(" | ").toStdString(), c.registro.join(" | ").toStdString());
+        EXPECT_EQ(textos[Saida::LBL_PERC].join(" | ").toStdString(), c.perc.join(" | ").toStdString());
+        EXPECT_FALSE(textos.count(Saida::LBL_LENDO_PRODUTO)) << "no item counter";
+        EXPECT_EQ(barra.join(" | ").toStdString(), c.barra.join(" | ").toStdString());
+        EXPECT_EQ(Painel().texto(Saida::TXT_LOG).count("[GravaAmbrelProdutos]"), c.recusaSegundo ? 1 : 0);
+        Painel().defineTexto(Saida::TXT_LOG, QString());
+    }
 }
 
 }  // namespace
