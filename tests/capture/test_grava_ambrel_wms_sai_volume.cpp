@@ -119,18 +119,7 @@ TEST_F(VolumesLacres, PainelMostraAsFasesEOsContadoresPorLinha) {
     conhecido(7004);
     volume(7004, 1, "0", "D", {ItemVolume{}});
     for (qint64 p : {7001, 7002, 7003, 7004}) fila(p);  // 7002 without volumes
-    QStringList mostrado;
-    const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
-        if (s == Saida::LBL_INF) mostrado << "INF=" + t;
-        if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
-        if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
-        if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
-    });
-    const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
-                                        [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
-    EXPECT_TRUE(GravaAmbrelWmsSaiVolume());
-    QObject::disconnect(textos);
-    QObject::disconnect(barra);
+    const QStringList mostrado = mostradoDurante([] { EXPECT_TRUE(GravaAmbrelWmsSaiVolume()); });
     EXPECT_EQ(mostrado.join("\n").toStdString(), QStringList({
         "INF=Consultando retorno de volumes do ressuprimento no WMS...", "REG=", "BARRA=0/100",
         "BARRA=0/4", "INF=Capturando retorno de volumes do ressuprimento no WMS...", "REG=",

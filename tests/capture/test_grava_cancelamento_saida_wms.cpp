@@ -81,18 +81,7 @@ TEST_F(CancelamentoRessuprimento, PainelMostraAsFasesEOsContadoresPorLinha) {
     cancelado(9);
     cancelado(123);  // unknown to the ERP
     cancelado(124);
-    QStringList mostrado;
-    const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
-        if (s == Saida::LBL_INF) mostrado << "INF=" + t;
-        if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
-        if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
-        if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
-    });
-    const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
-                                        [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
-    EXPECT_TRUE(GravaCancelamentoSaidaWms());
-    QObject::disconnect(textos);
-    QObject::disconnect(barra);
+    const QStringList mostrado = mostradoDurante([] { EXPECT_TRUE(GravaCancelamentoSaidaWms()); });
     EXPECT_EQ(mostrado.join("\n").toStdString(), QStringList({
         "INF=Consultando retorno de ressuprimentos cancelados no WMS...", "REG=", "BARRA=0/100",
         "BARRA=0/3", "INF=Capturando retorno de ressuprimentos cancelados no WMS...", "REG=",

@@ -170,18 +170,7 @@ TEST_F(CancelamentoEntradas, PainelMostraAsFasesEOPercentualPorLinha) {
             noWms(p);
             cancela(p);
         }
-        QStringList mostrado;
-        const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
-            if (s == Saida::LBL_INF) mostrado << "INF=" + t;
-            if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
-            if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
-            if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
-        });
-        const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
-                                            [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
-        EXPECT_TRUE(ExcluiEntradasCanceladasWms());
-        QObject::disconnect(textos);
-        QObject::disconnect(barra);
+        const QStringList mostrado = mostradoDurante([] { EXPECT_TRUE(ExcluiEntradasCanceladasWms()); });
         EXPECT_EQ(mostrado.join(" | ").toStdString(), c.esperado.toStdString()) << c.hoje << " today";
         EXPECT_EQ(contaLinhas(Tipo::Erp, "EST_WMS_ENT_EXCLUSAO", "APLIC = 1"), c.hoje);
     }

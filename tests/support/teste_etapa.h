@@ -4,6 +4,7 @@
 #include "support/gravador_comandos.h"
 #include "support/teste_rodada.h"
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // A step's tests: the run's fixture with both connections open as the run leaves them, the log
@@ -33,6 +34,24 @@ protected:
     }
     static int contaContendo(const QStringList& l, const QString& s) {
         return int(std::count_if(l.begin(), l.end(), [&](const QString& x) { return x.contains(s); }));
+    }
+
+    // What the panel shows while `passo` runs, change by change: "INF=", "REG=", "PERC=" and "PROD="
+    // and the text for the status labels, "BARRA=value/maximum" for the bar.
+    static QStringList mostradoDurante(const std::function<void()>& passo) {
+        QStringList mostrado;
+        const auto textos = QObject::connect(&Painel(), &PainelPrincipal::textoMudou, [&](Saida s, const QString& t) {
+            if (s == Saida::LBL_INF) mostrado << "INF=" + t;
+            if (s == Saida::LBL_NR_REGISTRO) mostrado << "REG=" + t;
+            if (s == Saida::LBL_PERC) mostrado << "PERC=" + t;
+            if (s == Saida::LBL_LENDO_PRODUTO) mostrado << "PROD=" + t;
+        });
+        const auto barra = QObject::connect(&Painel(), &PainelPrincipal::progressoMudou,
+                                            [&](int valor, int maximo) { mostrado << QString("BARRA=%1/%2").arg(valor).arg(maximo); });
+        passo();
+        QObject::disconnect(textos);
+        QObject::disconnect(barra);
+        return mostrado;
     }
 
     // Rows as "a|b;c|d".
