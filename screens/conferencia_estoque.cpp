@@ -1,4 +1,6 @@
 #include "screens/conferencia_estoque.h"
+#include "screens/conferencia_enderecos.h"
+#include "screens/transacao_tela.h"
 #include "platform/db/erro_banco.h"
 #include "shared/estado.h"
 #include "shared/interacao.h"
@@ -34,29 +36,14 @@ QDateTime comoData(const QVariant& v) {
     return {};
 }
 
-// Rolls back what is still open on a connection, whatever else went wrong.
-void desfazAberta(db::Conexao& c) {
-    if (!c.emTransacao()) return;
-    try {
-        c.desfazTransacao();
-    } catch (const db::ErroBanco&) {
-        // The link is gone: the server dropped the transaction with it.
-    }
-}
-
 }  // namespace
 
 QString TabelaConsultaEstoque() {
-    return QStringLiteral(" V_EST_PROD_PRT_GVT INNER JOIN EST_PROD_CPL ON"
-                          " V_EST_PROD_PRT_GVT.CD_EMP = EST_PROD_CPL.CD_EMP AND"
-                          " V_EST_PROD_PRT_GVT.CD_PRT = EST_PROD_CPL.PRAT AND"
-                          " V_EST_PROD_PRT_GVT.CD_GVT = EST_PROD_CPL.GAV"
-                          " INNER JOIN EST_PROD ON"
-                          " EST_PROD_CPL.CD_EMP = EST_PROD.CD_EMP AND"
-                          " EST_PROD_CPL.CD_PROD = EST_PROD.CD_PROD"
-                          " INNER JOIN EST_PROD_EST_ARV_MERCADOLOGICA ON"
-                          " EST_PROD.CD_EMP = EST_PROD_EST_ARV_MERCADOLOGICA.CD_EMP AND"
-                          " EST_PROD.CD_PROD = EST_PROD_EST_ARV_MERCADOLOGICA.CD_PROD");
+    // The address check's streets, drawers and products, with their lines.
+    return TabelaConsultaEnderecos() + QStringLiteral(
+                                           " INNER JOIN EST_PROD_EST_ARV_MERCADOLOGICA ON"
+                                           " EST_PROD.CD_EMP = EST_PROD_EST_ARV_MERCADOLOGICA.CD_EMP AND"
+                                           " EST_PROD.CD_PROD = EST_PROD_EST_ARV_MERCADOLOGICA.CD_PROD");
 }
 
 QString CamposConsultaEstoque() {
@@ -239,53 +226,38 @@ bool ExecutaInclusaoPedidoEntrada(qint32 CD_CTR) {
 }
 
 bool GravaOrdemEntrada(qint16 CdFilial, const QVector<ItemOrdemEntrada>& Itens) {
-    auto& erp = G().ConexaoERP();
-    bool aberta = false;
+    TransacaoTela t(true, false);
     try {
-        aberta = ControlaTransacao(Iniciar, true, false);
+        t.inicia();
         qint32 ctr = 0;
-        const bool ok = GeraOrdemEntradaWms(ctr, CdFilial, Itens) && ExecutaInclusaoPedidoEntrada(ctr);
-        if (ok) {
-            aberta = ControlaTransacao(Confirmar, true, false);
+        if (GeraOrdemEntradaWms(ctr, CdFilial, Itens) && ExecutaInclusaoPedidoEntrada(ctr)) {
+            t.confirmaErpPrimeiro();
             return true;
         }
-        aberta = false;
-        desfazAberta(erp);
+        t.desfaz();
         MsgTransacaoNaoEfetuada();
         return false;
     } catch (const db::ErroBanco& e) {
-        // The policy rolls back only a transaction of ours still open: after a failed begin or a
-        // lost link there is none, and asking it to would end the program.
-        const bool desfaz = aberta && erp.emTransacao();
-        TrataErro(e.info(), true, false, desfaz);
-        desfazAberta(erp);
+        // Rolled back here: the policy, asked to, would roll back with no transaction open after a
+        // failed begin or a lost link, and end the program.
+        t.desfaz();
+        TrataErro(e.info(), true, false, false);
         return false;
     }
 }
 
 bool RenovaPedidoEstoque(qint32 CdProd) {
     auto& g = G();
-    auto& wms = g.ConexaoWMS();
     const QString codigo = QString::number(CdProd);
-    try {
-        ControlaTransacao(Iniciar, false, true);
-        // A delete that fails is a failure: the old request would stay beside the new one.
-        if (!ExcluiRegistro(QStringLiteral("EstoqueIntegracao"), QStringLiteral("CODPRODUTO=") + codigo, false, BancoWms)) {
-            desfazAberta(wms);
-            return false;
-        }
-        g.CamposGravacao = {QStringLiteral("CODPRODUTO")};
-        g.ValoresGravacao = {codigo};
-        if (!GravaRegistro(QStringLiteral("EstoqueIntegracao"), g.CamposGravacao, g.ValoresGravacao, false, BancoWms)) {
-            desfazAberta(wms);
-            return false;
-        }
-        ControlaTransacao(Confirmar, false, true);
-        return true;
-    } catch (const db::ErroBanco&) {
-        desfazAberta(wms);
-        throw;
-    }
+    TransacaoTela t(false, true);  // a failure raised leaves it rolled back
+    t.inicia();
+    // A delete that fails is a failure: the old request would stay beside the new one.
+    if (!ExcluiRegistro(QStringLiteral("EstoqueIntegracao"), QStringLiteral("CODPRODUTO=") + codigo, false, BancoWms)) return false;
+    g.CamposGravacao = {QStringLiteral("CODPRODUTO")};
+    g.ValoresGravacao = {codigo};
+    if (!GravaRegistro(QStringLiteral("EstoqueIntegracao"), g.CamposGravacao, g.ValoresGravacao, false, BancoWms)) return false;
+    t.confirmaErpPrimeiro();
+    return true;
 }
 
 bool IgualaEstoqueWms(const QVector<qint32>& Produtos, const std::function<void(int)>& aposProduto) {
@@ -309,12 +281,11 @@ QString ValorEstornoEstoque(double QtImp) {
 }
 
 ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd) {
-    auto& erp = G().ConexaoERP();
     db::Recordset rs;
     if (!ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 EST_PROD_IMP.CD_IMP,QT_IMP"), CriterioAjuste,
                          {qint32(G().CodigoEmpresa), qint32(CdFilial), CdProd}, OrdemAjuste, BancoErp))
         return G().UltimaConsultaFalhou ? ResultadoDesfazAjuste::NaoEfetuado : ResultadoDesfazAjuste::SemAjuste;
-    bool aberta = false;
+    TransacaoTela t(true, false);
     try {
         const QString cdImp = CampoNumeroSql(SemNulo(rs.campo(QStringLiteral("CD_IMP"))));
         const double qtImp = ValorCampo(SemNulo(rs.campo(QStringLiteral("QT_IMP"))));
@@ -322,23 +293,19 @@ ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd) {
         const QString chave = QStringLiteral("CD_EMP = ") + QString::number(G().CodigoEmpresa) +
                               QStringLiteral(" AND CD_FILIAL = ") + QString::number(CdFilial) +
                               QStringLiteral(" AND CD_PROD = ") + QString::number(CdProd);
-        aberta = ControlaTransacao(Iniciar, true, false);
-        const bool ok =
-            ExcluiRegistro(QStringLiteral("EST_PROD_IMP"), chave + QStringLiteral(" AND CD_IMP = ") + cdImp, false, BancoErp) &&
+        t.inicia();
+        if (ExcluiRegistro(QStringLiteral("EST_PROD_IMP"), chave + QStringLiteral(" AND CD_IMP = ") + cdImp, false, BancoErp) &&
             AlteraRegistro(QStringLiteral("EST_PROD_CPL"), {QStringLiteral("QT_EST")}, {ValorEstornoEstoque(qtImp)}, chave, false,
-                           BancoErp);
-        if (ok) {
-            aberta = ControlaTransacao(Confirmar, true, false);
+                           BancoErp)) {
+            t.confirmaErpPrimeiro();
             return ResultadoDesfazAjuste::Desfeito;
         }
-        // A refused statement, or the link lost under it: whatever is still open comes out.
-        aberta = false;
-        desfazAberta(erp);
+        t.desfaz();
         MsgTransacaoNaoEfetuada();
         return ResultadoDesfazAjuste::NaoEfetuado;
     } catch (const db::ErroBanco& e) {
-        TrataErro(e.info(), true, false, aberta && erp.emTransacao());
-        desfazAberta(erp);
+        t.desfaz();
+        TrataErro(e.info(), true, false, false);
         return ResultadoDesfazAjuste::NaoEfetuado;
     }
 }

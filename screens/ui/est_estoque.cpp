@@ -319,11 +319,7 @@ void EST_ESTOQUE::aoSairProduto() {
         return;
     }
     if (temAnotado_ && texto.toUpper() == textoAnotado_) return;
-    buscandoProduto_ = true;
-    struct Fim {
-        bool& b;
-        ~Fim() { b = false; }
-    } fim{buscandoProduto_};
+    const QScopedValueRollback<bool> buscando(buscandoProduto_, true);
     try {
         const CandidatosProduto candidatos = BuscaProdutoPorCodigo(texto);
         QString codigo;
@@ -499,7 +495,6 @@ void EST_ESTOQUE::importaArquivo() {
     }
     PB->setMaximum(qMax(1, int(a.linhas.size())));
     PB->setValue(0);
-    importando_ = true;
     for (int i = 0; i < a.linhas.size(); ++i) {
         PB->setValue(qMin(i + 1, PB->maximum()));
         CedeVez();
@@ -518,6 +513,5 @@ void EST_ESTOQUE::importaArquivo() {
         // Esc during the line, or a failed read the line's search stopped at, ends the import here.
         if (CancelaPesquisa || paradaPorFalha_) break;
     }
-    importando_ = false;
     encerraFase();
 }

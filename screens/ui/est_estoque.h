@@ -68,6 +68,5 @@ private:
     QString textoAnotado_;
     bool temAnotado_ = false;
     bool buscandoProduto_ = false;
-    bool importando_ = false;
     bool paradaPorFalha_ = false;  // the last fill stopped at a failed read
 };

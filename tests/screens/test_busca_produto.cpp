@@ -13,17 +13,6 @@ using Pedido = InteracaoRoteirizada::Pedido;
 
 namespace {
 
-// The grid's cells trimmed (the titles keep the format string's blanks), "|" between them.
-std::string linhas(const GradeFlex& g) {
-    std::string r;
-    for (int l = 0; l < g.Rows(); ++l) {
-        QStringList celulas;
-        for (int c = 0; c < g.Cols(); ++c) celulas << g.TextMatrix(l, c).trimmed();
-        r += celulas.join(u'|').toStdString() + "\n";
-    }
-    return r;
-}
-
 struct CasoEan {
     const char* codigo;
     bool valido;
@@ -164,7 +153,7 @@ protected:
 TEST_F(Escolhedor, ListaOsCadastradosPorCodigoComEstoque) {
     CONS_REF_PROD tela;
     tela.IniciaReferencia(candidatos({"3000", "777", "125"}));
-    EXPECT_EQ(linhas(*tela.FLEX_REF_FORN),
+    EXPECT_EQ(CelulasDaGrade(*tela.FLEX_REF_FORN),
               "Código|Descrição produto|Estoque\n"
               "000125|ARRUELA 8MM|7.00\n"
               "003000|ARRUELA LISA 8MM|1,200.50\n");
@@ -177,7 +166,7 @@ TEST_F(Escolhedor, SemNenhumCadastradoFicaALinhaVazia) {
     CONS_REF_PROD tela;
     tela.IniciaReferencia(candidatos({"12A", "'; DROP TABLE EST_PROD; --"}));
     EXPECT_EQ(tela.FLEX_REF_FORN->Rows(), 2);
-    EXPECT_EQ(linhas(*tela.FLEX_REF_FORN), "Código|Descrição produto|Estoque\n||\n");
+    EXPECT_EQ(CelulasDaGrade(*tela.FLEX_REF_FORN), "Código|Descrição produto|Estoque\n||\n");
     EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD"), 5);
 }
 

@@ -22,26 +22,8 @@ namespace {
 
 const QColor Divergente(0xFF, 0xC0, 0xC0);
 
-// The grid's data rows as "cell|cell|...", cells trimmed, with "|*" after a tinted row; one row a line.
-std::string linhas(const GradeFlex& g) {
-    QStringList saida;
-    for (int r = 1; r < g.Rows(); ++r) {
-        QStringList celulas;
-        bool tingida = false;
-        for (int c = 0; c < g.Cols(); ++c) {
-            celulas << g.TextMatrix(r, c).trimmed();
-            tingida = tingida || g.CellBackColor(r, c) == Divergente;
-        }
-        saida << celulas.join('|') + (tingida ? "|*" : "");
-    }
-    return saida.join('\n').toStdString();
-}
-
-int indicePorDado(const ListaSelecao& l, int dado) {
-    for (int i = 0; i < l.ListCount(); ++i)
-        if (l.ItemData(i) == dado) return i;
-    return -1;
-}
+// The data rows, "|*" after a tinted row.
+std::string linhas(const GradeFlex& g) { return LinhasTingidas(g, Divergente); }
 
 class ConferenciaEnderecos : public TesteDeTela {
 protected:
@@ -71,7 +53,7 @@ protected:
         tela.exec();
     }
     static void marcaFilial(EST_END_DISP_CONS& t, int filial) {
-        t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, filial), true);
+        t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, filial), true);
     }
     // Statements of the search itself seen on the ERP connection.
     void contaPesquisas() {
@@ -95,7 +77,7 @@ TEST_F(ConferenciaEnderecos, LimparMostraOsParametros) {
         EXPECT_FALSE(t.ChkOrdemEndereco->isChecked());
         ASSERT_EQ(t.LST_FILIAL->ListCount(), 2) << "head office and logistics operator only";
         EXPECT_EQ(t.LST_FILIAL->SelCount(), 0);
-        EXPECT_NE(indicePorDado(*t.LST_FILIAL, 2), -1);
+        EXPECT_NE(IndicePorDado(*t.LST_FILIAL, 2), -1);
         ASSERT_EQ(t.LST_PRAT->ListCount(), 3);
         EXPECT_EQ(t.LST_PRAT->List(0), "RUA 01") << "by DS_PRT";
         EXPECT_EQ(t.LST_PRAT->SelCount(), 3);
@@ -134,11 +116,11 @@ TEST_F(ConferenciaEnderecos, PesquisaComparaOsEnderecos) {
              t.ChkSomenteProdutosComDivergencia->setChecked(true);
              t.ChkPrt->click();
              t.LST_PRAT->setSelected(0, true);
-             t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, 1), false);
+             t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, 1), false);
              marcaFilial(t, 2);
          }, {"||||"}, "0", true},
         {"a branch without products", [](EST_END_DISP_CONS& t) {
-             t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, 1), false);
+             t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, 1), false);
              marcaFilial(t, 2);
              t.ChkPrt->click();
              t.LST_PRAT->setSelected(1, true);
@@ -190,7 +172,7 @@ TEST_F(ConferenciaEnderecos, PesquisaSemFilialOuSemRuaRecusadaAntesDaConsulta) {
             marcaFilial(t, 1);
             clica(&t, "CmdPesquisar");
             antes = linhas(*t.MSHFlexGrid1);
-            if (!c.filial) t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, 1), false);
+            if (!c.filial) t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, 1), false);
             else t.ChkPrt->click();
             EXPECT_EQ(t.LST_PRAT->SelCount(), c.filial ? 0 : 3) << "unticking every street unselects them";
             t.SSTab1->setCurrentIndex(1);
@@ -232,7 +214,7 @@ TEST_F(ConferenciaEnderecos, SemWmsNaCargaAPesquisaParaNaFilial) {
 
 TEST_F(ConferenciaEnderecos, CliqueNaFilialDeixaSoEla) {
     naTela([](EST_END_DISP_CONS& t) {
-        const int i1 = indicePorDado(*t.LST_FILIAL, 1), i2 = indicePorDado(*t.LST_FILIAL, 2);
+        const int i1 = IndicePorDado(*t.LST_FILIAL, 1), i2 = IndicePorDado(*t.LST_FILIAL, 2);
         t.LST_FILIAL->setSelected(i1, true);
         QTest::mouseClick(t.LST_FILIAL->viewport(), Qt::LeftButton, Qt::NoModifier,
                           t.LST_FILIAL->visualItemRect(t.LST_FILIAL->item(i2)).center());

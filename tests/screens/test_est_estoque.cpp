@@ -27,28 +27,8 @@ namespace {
 
 const QColor Divergente(0xFF, 0xC0, 0xC0);
 
-// The grid's data rows as "cell|cell|...", cells trimmed, the mark first ("x" marked, "o" not) and
-// "|*" after a tinted row; one row a line.
-std::string linhas(const GradeFlex& g) {
-    QStringList saida;
-    for (int r = 1; r < g.Rows(); ++r) {
-        QStringList celulas;
-        celulas << (g.IdFigura(r, 0) == FiguraMarcada ? "x" : g.IdFigura(r, 0) == FiguraCaixaVazia ? "o" : "");
-        bool tingida = false;
-        for (int c = 1; c < g.Cols(); ++c) {
-            celulas << g.TextMatrix(r, c).trimmed();
-            tingida = tingida || g.CellBackColor(r, c) == Divergente;
-        }
-        saida << celulas.join('|') + (tingida ? "|*" : "");
-    }
-    return saida.join('\n').toStdString();
-}
-
-int indicePorDado(const ListaSelecao& l, int dado) {
-    for (int i = 0; i < l.ListCount(); ++i)
-        if (l.ItemData(i) == dado) return i;
-    return -1;
-}
+// The data rows, the mark first, "|*" after a tinted row.
+std::string linhas(const GradeFlex& g) { return LinhasTingidas(g, Divergente, true); }
 
 // Branch 1's products, one street and drawer, ordered by description: A -5/5, B 1.5/15, C 10/10,
 // D 10/4, E 7/2, F 3/none, G 2/-1; product 12 exists (for "12A"), 20 and 21 share a barcode.
@@ -96,7 +76,7 @@ protected:
         EST_ESTOQUE tela;
         tela.exec();
     }
-    static void marcaFilial(EST_ESTOQUE& t, int filial) { t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, filial), true); }
+    static void marcaFilial(EST_ESTOQUE& t, int filial) { t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, filial), true); }
     static void pesquisaFilial1(EST_ESTOQUE& t, bool soDivergentes = true) {
         marcaFilial(t, 1);
         t.ChkSomenteProdutosComDivergencia->setChecked(soDivergentes);
@@ -182,7 +162,7 @@ TEST_F(ConferenciaEstoque, PesquisaComparaOsEstoques) {
          }, LinhaA, "1", true},
         {"one line", [](EST_ESTOQUE& t) {
              t.ChkSomenteProdutosComDivergencia->setChecked(false);
-             t.LST_SECOES->setSelected(indicePorDado(*t.LST_SECOES, 2), true);
+             t.LST_SECOES->setSelected(IndicePorDado(*t.LST_SECOES, 2), true);
          }, LinhaC, "1", true},
         {"one product: its date looked up though equal", [](EST_ESTOQUE& t) {
              t.ChkSomenteProdutosComDivergencia->setChecked(false);
@@ -190,10 +170,10 @@ TEST_F(ConferenciaEstoque, PesquisaComparaOsEstoques) {
              t.TXT_CD_PROD->setText("103");
          }, LinhaC, "1", true},
         {"rows but none kept", [](EST_ESTOQUE& t) {
-             t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, 1), false);
+             t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, 1), false);
              marcaFilial(t, 2);
          }, "|||||||", "0", true},
-        {"no rows", [](EST_ESTOQUE& t) { t.LST_SECOES->setSelected(indicePorDado(*t.LST_SECOES, 2), true);
+        {"no rows", [](EST_ESTOQUE& t) { t.LST_SECOES->setSelected(IndicePorDado(*t.LST_SECOES, 2), true);
              t.ChkProdutoEstoqueNegativo->setEnabled(true);
              t.ChkSomenteProdutosComDivergencia->setChecked(false);
              t.ChkProdutoEstoqueNegativo->setChecked(true); }, "|||||||", "0", false},
@@ -258,7 +238,7 @@ TEST_F(ConferenciaEstoque, PesquisaSemFilialOuSemProduto) {
         const char* caixa;  // the focus on it shows its value as 00000
     };
     const Caso casos[] = {
-        {"no branch", [](EST_ESTOQUE& t) { t.LST_FILIAL->setSelected(indicePorDado(*t.LST_FILIAL, 1), false); },
+        {"no branch", [](EST_ESTOQUE& t) { t.LST_FILIAL->setSelected(IndicePorDado(*t.LST_FILIAL, 1), false); },
          "Escolha uma filial", "LST_FILIAL", ""},
         {"product option with an empty box", [](EST_ESTOQUE& t) { t.ChkInfProduto->setChecked(true); },
          "Informe o produto para iniciar pesquisa", "TXT_CD_PROD", "00000"},

@@ -22,17 +22,6 @@ using bases::Tipo;
 
 namespace {
 
-// The grid's cells, trimmed, "|" between them, a line per row (the title row first).
-std::string celulas(const GradeFlex& g) {
-    std::string r;
-    for (int l = 0; l < g.Rows(); ++l) {
-        QStringList c;
-        for (int k = 0; k < g.Cols(); ++k) c << g.TextMatrix(l, k).trimmed();
-        r += c.join('|').toStdString() + "\n";
-    }
-    return r;
-}
-
 using Tela = ESTOQUE_DIVERGENCIA_RESSUPRIMENTO;
 
 // ERP orders of 9 and 10 January against the WMS: 1234 10+5 against 10+4; 1235 equal; 1236 only
@@ -103,23 +92,14 @@ protected:
         for (const auto& s : l) n += s.contains(QLatin1String(tabela));
         return n;
     }
-    QString doPedido(Tipo b, const QString& sql) const {
-        QStringList r;
-        for (const auto& l : executaSql(b, sql)) {
-            QStringList c;
-            for (const auto& v : l) c << v.toString();
-            r << c.join(',');
-        }
-        return r.join(';');
-    }
     // The WMS's and the queue's rows of an order.
     QString estado(int pedido) const {
         const QString p = QString::number(pedido);
-        return doPedido(Tipo::Wms, "SELECT 'L', COD_PROD, QUANTIDADE FROM SAIDA_LEG WHERE PEDIDO = " + p +
+        return linhasSql(Tipo::Wms, "SELECT 'L', COD_PROD, QUANTIDADE FROM SAIDA_LEG WHERE PEDIDO = " + p +
                                        " UNION ALL SELECT 'S', CDSAIDA, 0 FROM TBSAIDA WHERE CDSAIDA = " + p +
                                        " UNION ALL SELECT 'P', CDPRODUTO, QTSOLICITADA FROM TBSAIDAPRODUTO WHERE CDSAIDA = " + p +
                                        " ORDER BY 1, 2") +
-               " / " + doPedido(Tipo::Erp, "SELECT CD_PED_WMS, DT_CAD FROM EST_WMS_SAI_PEND WHERE CD_PED_WMS = " + p);
+               " / " + linhasSql(Tipo::Erp, "SELECT CD_PED_WMS, DT_CAD FROM EST_WMS_SAI_PEND WHERE CD_PED_WMS = " + p);
     }
     int naoEfetuadas() const {
         int n = 0;
@@ -154,7 +134,7 @@ TEST_F(TelaDivergencia, AbreDoBotaoComOsControlesDeLimpar) {
         modal = t.isModal();
         onde = t.pos();
         formato = t.grade->FormatString();
-        grade = celulas(*t.grade);
+        grade = CelulasDaGrade(*t.grade);
         info = t.LBL_INFO->text();
         for (int i = 0; i < t.CboTipoPesq->count(); ++i) tipos << t.CboTipoPesq->itemText(i);
         tipoAtual = t.CboTipoPesq->currentText();
@@ -216,7 +196,7 @@ TEST_F(TelaDivergencia, PesquisasListamSoOsDivergentesDosDoisLados) {
         std::vector<std::pair<int, int>> marcas;
         abre(tela, [&](Tela& t) {
             c.pesquisa(t);
-            grade = celulas(*t.grade);
+            grade = CelulasDaGrade(*t.grade);
             retransmitir = t.CmdRetransmitirPedidos->isEnabled();
             info = t.LBL_INFO->text();
             for (int r = 1; r < t.grade->Rows(); ++r) marcas.push_back({t.grade->RowData(r), t.grade->IdFigura(r, 0)});
@@ -391,7 +371,7 @@ TEST_F(TelaDivergencia, RetransmissaoTudoOuNada) {
             });
             clica(&t, "CmdRetransmitirPedidos");
             G().ConexaoERP().defineObservador({});
-            gradeDepois = celulas(*t.grade);
+            gradeDepois = CelulasDaGrade(*t.grade);
             tipoDepois = t.CboTipoPesq->currentText();
             retransmitir = t.CmdRetransmitirPedidos->isEnabled();
             EXPECT_TRUE(t.LBL_INFO_RES->text().isEmpty());
@@ -432,7 +412,7 @@ TEST_F(TelaDivergencia, RetransmitidoVoltaPeloEnvioEDeixaDeDivergir) {
         clica(&t, "CmdRetransmitirPedidos");
         EXPECT_TRUE(GravaWmsSaidaLeg());
         porCodigo(t, "1234");
-        depois = celulas(*t.grade);
+        depois = CelulasDaGrade(*t.grade);
     });
     EXPECT_EQ(depois, Titulo + Vazia);
     EXPECT_EQ(estado(1234), "L,1001,10;L,1002,5;P,1001,10;P,1002,5;S,1234,0 / ");

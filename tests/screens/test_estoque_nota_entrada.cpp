@@ -21,17 +21,6 @@ using bases::Tipo;
 
 namespace {
 
-// The grid's cells, trimmed, "|" between them, a line per row (the title row first).
-std::string celulas(const GradeFlex& g) {
-    std::string r;
-    for (int l = 0; l < g.Rows(); ++l) {
-        QStringList c;
-        for (int k = 0; k < g.Cols(); ++k) c << g.TextMatrix(l, k).trimmed();
-        r += c.join('|').toStdString() + "\n";
-    }
-    return r;
-}
-
 const QString LoteHostil = QStringLiteral("L'1; DELETE FROM ESTOQUE --");
 
 class TelaNotaEntrada : public TesteDeTela {
@@ -126,8 +115,8 @@ TEST_F(TelaNotaEntrada, AbreDoBotaoDaJanelaPrincipalCarregadaELimpa) {
         produto = t.TXT_CD_PROD->text();
         pedido = t.OptPedido->isChecked();
         copiar = t.CMD_COPIAR->isEnabled();
-        grade = celulas(*t.grade);
-        estoqueGrade = celulas(*t.MSHFlexGridProd);
+        grade = CelulasDaGrade(*t.grade);
+        estoqueGrade = CelulasDaGrade(*t.MSHFlexGridProd);
         m->close();
     });
     janela.CmdConferenciaIntegracaoEntrada->click();
@@ -204,7 +193,7 @@ TEST_F(TelaNotaEntrada, PesquisaPorPedidoOuNotaComONumeroDeSeisDigitos) {
         abre(tela, [&](ESTOQUE_NOTA_ENTRADA& t) {
             observaWms();
             pesquisa(t, c.digitado, c.porPedido);
-            grade = celulas(*t.grade);
+            grade = CelulasDaGrade(*t.grade);
             copiar = t.CMD_COPIAR->isEnabled();
             foco = t.TXT_NR_DOCUMENTO->hasFocus();
         });
@@ -262,7 +251,7 @@ TEST_F(TelaNotaEntrada, EscNoMeioDoPreenchimentoGuardaAsLinhasJaListadas) {
         });
         pesquisa(t, "123");
         QObject::disconnect(ligacao);
-        grade = celulas(*t.grade);
+        grade = CelulasDaGrade(*t.grade);
         copiar = t.CMD_COPIAR->isEnabled();
     });
     EXPECT_EQ(fase, "Preenchendo o resultado da consulta.  \"ESC para cancelar pesquisa\"");
@@ -285,7 +274,7 @@ TEST_F(TelaNotaEntrada, EstoqueDoProdutoPorDuploCliqueOuEspaco) {
         t.grade->setFocus();
         QTest::keyClick(t.grade, Qt::Key_Space);
         codigoVazio = t.TXT_CD_PROD->text();
-        vazia = celulas(*t.MSHFlexGridProd);
+        vazia = CelulasDaGrade(*t.MSHFlexGridProd);
         for (const auto& s : consultas) consultasEstoque += s.contains(QLatin1String("From ESTOQUE"));
 
         pesquisa(t, "123");
@@ -294,11 +283,11 @@ TEST_F(TelaNotaEntrada, EstoqueDoProdutoPorDuploCliqueOuEspaco) {
         QTest::mouseDClick(t.grade->viewport(), Qt::LeftButton, Qt::NoModifier, celula.center());
         codigo = t.TXT_CD_PROD->text();
         descricao = t.LBL_DS_PROD->text();
-        porClique = celulas(*t.MSHFlexGridProd);
+        porClique = CelulasDaGrade(*t.MSHFlexGridProd);
         clicaCelula(*t.grade, 3, 1);
         t.grade->setFocus();
         QTest::keyClick(t.grade, Qt::Key_Space);
-        porEspaco = celulas(*t.MSHFlexGridProd);
+        porEspaco = CelulasDaGrade(*t.MSHFlexGridProd);
     });
     EXPECT_TRUE(codigoVazio.isEmpty());
     EXPECT_EQ(consultasEstoque, 0);

@@ -105,16 +105,7 @@ protected:
         return ResultadoAcao::Falhou;
     }
     Foto foto() const {
-        auto texto = [this](Tipo t, const QString& sql) {
-            QStringList r;
-            for (const auto& linha : executaSql(t, sql)) {
-                QStringList l;
-                for (const auto& v : linha) l << v.toString();
-                r << l.join(',');
-            }
-            return r.join('\n');
-        };
-        return {texto(Tipo::Erp, sr::FotoErp), texto(Tipo::Wms, sr::FotoWms)};
+        return {linhasSql(Tipo::Erp, sr::FotoErp, u'\n'), linhasSql(Tipo::Wms, sr::FotoWms, u'\n')};
     }
     bool sucessoMostrado() const {
         for (const auto& p : ui.pedidos)

@@ -104,23 +104,14 @@ protected:
     }
     static void relogio() { G().ConexaoERP().defineRelogio([] { return HoraServidor; }); }
 
-    QString tabela(Tipo b, const QString& sql) const {
-        QStringList r;
-        for (const auto& l : executaSql(b, sql)) {
-            QStringList c;
-            for (const auto& v : l) c << v.toString();
-            r << c.join(',');
-        }
-        return r.join(';');
-    }
     // The entry time only as present: the children run on the real clock.
     QString estoque() const {
-        return tabela(Tipo::Wms, "SELECT COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e IS NOT NULL, "
+        return linhasSql(Tipo::Wms, "SELECT COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, Data_e IS NOT NULL, "
                                  "Usuario FROM ESTOQUE ORDER BY COD_PROD, LOTE, LOCALIZACAO");
     }
-    QString filaErp() const { return tabela(Tipo::Erp, "SELECT CD_PED_WMS, DT_CAD FROM EST_WMS_SAI_PEND ORDER BY 1"); }
+    QString filaErp() const { return linhasSql(Tipo::Erp, "SELECT CD_PED_WMS, DT_CAD FROM EST_WMS_SAI_PEND ORDER BY 1"); }
     QString saidasWms() const {
-        return tabela(Tipo::Wms, "SELECT 'L', PEDIDO, COD_PROD, QUANTIDADE FROM SAIDA_LEG UNION ALL SELECT 'S', CDSAIDA, 0, 0 FROM TBSAIDA "
+        return linhasSql(Tipo::Wms, "SELECT 'L', PEDIDO, COD_PROD, QUANTIDADE FROM SAIDA_LEG UNION ALL SELECT 'S', CDSAIDA, 0, 0 FROM TBSAIDA "
                                  "UNION ALL SELECT 'P', CDSAIDA, CDPRODUTO, QTSOLICITADA FROM TBSAIDAPRODUTO ORDER BY 1, 2, 3");
     }
     // Offending rows of the invariants of the replenishment orders, on the databases as they are.

@@ -108,6 +108,16 @@ QVariant TesteComBases::valorSql(bases::Tipo tipo, const QString& sql) const {
     return linhas.front().front();
 }
 
+QString TesteComBases::linhasSql(bases::Tipo tipo, const QString& sql, QChar entreLinhas) const {
+    QStringList r;
+    for (const auto& linha : executaSql(tipo, sql)) {
+        QStringList valores;
+        for (const auto& v : linha) valores << v.toString();
+        r << valores.join(u',');
+    }
+    return r.join(entreLinhas);
+}
+
 long long TesteComBases::contaLinhas(bases::Tipo tipo, const QString& tabela, const QString& criterio) const {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + tabela;
     if (!criterio.isEmpty()) sql += QStringLiteral(" WHERE ") + criterio;

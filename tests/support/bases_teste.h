@@ -41,6 +41,8 @@ protected:
     QVector<QVector<QVariant>> executaWms(const QString& sql) const { return executaSql(bases::Tipo::Wms, sql); }
     // The first column of the first row (a null QVariant when there is no row).
     QVariant valorSql(bases::Tipo tipo, const QString& sql) const;
+    // The rows as text: the values of a row joined by ",", the rows by `entreLinhas`.
+    QString linhasSql(bases::Tipo tipo, const QString& sql, QChar entreLinhas = u';') const;
     long long contaLinhas(bases::Tipo tipo, const QString& tabela, const QString& criterio = {}) const;
 
     // What @@VERSION answers, on one database or on both.
