@@ -390,8 +390,7 @@ TEST_F(JanelaPrincipal, TelasDeConferenciaParamAAgendaEnquantoAbertas) {
 TEST_F(JanelaPrincipal, EnterPassaAoProximoControle) {
     JanelaTeste& j = carregada();
     j.show();
-    j.activateWindow();
-    espera();
+    esperaAtiva(&j);
     j.MSK_HORA_ESP->setFocus();
     espera();
     ASSERT_EQ(j.focusWidget(), j.MSK_HORA_ESP);

@@ -57,9 +57,6 @@ protected:
     }
     static void abre(Tela& tela, const std::function<void(Tela&)>& acao) {
         quandoModal([&](QWidget* m) {
-            // Focus moves, and the lookups on leaving a box, need the window active.
-            m->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m, 5000));
             G().ConexaoERP().defineRelogio([] { return QDateTime(QDate(2026, 1, 12), QTime(9, 30, 0)); });
             acao(static_cast<Tela&>(*m));
             m->close();

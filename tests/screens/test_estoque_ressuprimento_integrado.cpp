@@ -44,8 +44,6 @@ protected:
         Tela tela;
         quandoModal([&](QWidget* m) {
             auto& t = static_cast<Tela&>(*m);
-            // The focus the search gives back needs the window active.
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
             if (pesquisa) pesquisaPedido(t, pedido);
             acao(t);
             m->close();

@@ -129,7 +129,6 @@ protected:
         std::unique_ptr<GLB_CONSULTA> d(NovaConsultaProdutos(nullptr));
         quandoModal([&](QWidget* m) {
             ASSERT_EQ(m, d.get());
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m));
             acao(*d);
             if (m->isVisible()) m->close();
         });

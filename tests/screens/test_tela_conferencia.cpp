@@ -259,8 +259,6 @@ TEST_F(TelaConferenciaTeste, WmsQueFalhaNaCargaDeixaOErpAbertoESemLimpar) {
     TELA_TESTE tela;
     bool foco = false;
     abre(tela, [&](TELA_TESTE& t) {
-        // The focus is only given inside the active window, which the screen becomes a little after it is modal.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&t));
         clica(&t, "CmdPesquisar");
         foco = t.focusWidget() == t.LST_FILIAL;
     });

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -400,7 +401,11 @@ TEST_F(InteracaoReal, EscolheArquivo) {
         auto* d = qobject_cast<QFileDialog*>(m);
         ASSERT_NE(d, nullptr);
         filtros = d->nameFilters();
-        d->selectFile(arquivo);
+        // The dialog is active with the focus in its name box, where the operator types the path
+        // (selectFile leaves a focused name box as it is).
+        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nome, nullptr);
+        nome->setText(arquivo);
         static_cast<QDialog*>(d)->accept();
     });
     EXPECT_EQ(ui.escolheArquivo(QStringLiteral("Importar"), QStringLiteral("Texto|*.txt|Todos|*.*"), false), arquivo);

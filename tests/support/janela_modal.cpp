@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -10,10 +11,12 @@
 namespace {
 
 // Polls for the window `procura` finds, runs `acao` on it once, then checks that it has gone.
-void quandoAberta(std::function<QWidget*()> procura, std::function<void(QWidget*)> acao, const char* oque) {
+// `ativa`: the window is made active first, and `acao` waits until it is (on a busy machine the
+// window system's activation comes well after the window shows; focus moves and key presses need it).
+void quandoAberta(std::function<QWidget*()> procura, std::function<void(QWidget*)> acao, const char* oque, bool ativa) {
     auto* t = new QTimer;
     auto tentativas = std::make_shared<int>(0);
-    QObject::connect(t, &QTimer::timeout, [t, tentativas, procura, acao, oque] {
+    QObject::connect(t, &QTimer::timeout, [t, tentativas, procura, acao, oque, ativa] {
         QWidget* m = procura();
         if (!m && ++*tentativas < 1000) return;
         t->stop();
@@ -22,6 +25,7 @@ void quandoAberta(std::function<QWidget*()> procura, std::function<void(QWidget*
             ADD_FAILURE() << "no " << oque << " opened";
             return;
         }
+        if (ativa) esperaAtiva(m);
         acao(m);
         QTimer::singleShot(3000, [p = QPointer<QWidget>(m), oque] {
             if (p && p->isVisible()) {
@@ -35,8 +39,13 @@ void quandoAberta(std::function<QWidget*()> procura, std::function<void(QWidget*
 
 }  // namespace
 
+void esperaAtiva(QWidget* janela) {
+    janela->activateWindow();
+    if (!QTest::qWaitForWindowActive(janela, 30000)) ADD_FAILURE() << "the window never became active";
+}
+
 void quandoModal(std::function<void(QWidget*)> acao) {
-    quandoAberta([] { return QApplication::activeModalWidget(); }, std::move(acao), "modal window");
+    quandoAberta([] { return QApplication::activeModalWidget(); }, std::move(acao), "modal window", true);
 }
 
 void quandoMenu(std::function<void(QMenu*)> acao) {
@@ -45,7 +54,7 @@ void quandoMenu(std::function<void(QMenu*)> acao) {
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             return m && m->isVisible() ? m : nullptr;
         },
-        [acao](QWidget* w) { acao(static_cast<QMenu*>(w)); }, "pop-up menu");
+        [acao](QWidget* w) { acao(static_cast<QMenu*>(w)); }, "pop-up menu", false);
 }
 
 void espera(int ms) {
