@@ -180,27 +180,23 @@ void GeraArquivoEndereco() {
     }
     const int total = rs.contagem();
     p.defineProgresso(0, total);
-    int linha = 0;
     for (int i = 1; !rs.eof(); rs.moveProximo(), ++i) {
-        // A null or blank location is no place to count: no line for it.
+        // Every location has its line, a null or blank one an empty line: readers count lines.
         const QVariant valor = rs.campo(0);
         const QString local = valor.isNull() ? QString() : valor.toString().trimmed();
-        if (!local.isEmpty()) {
-            if (linha == falhaAposLinhas) {
-                arquivo.cancelWriting();
-                p.defineProgresso(0, total);
-                falhaArquivo(ErroDiscoCheio, caminho, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-                return;
-            }
-            const QByteArray bytes = os::textoAnsi(local) + "\r\n";
-            if (arquivo.write(bytes) != bytes.size()) {
-                const QString motivo = arquivo.errorString();
-                arquivo.cancelWriting();
-                p.defineProgresso(0, total);
-                falhaArquivo(ErroDiscoCheio, caminho, motivo);
-                return;
-            }
-            ++linha;
+        if (i - 1 == falhaAposLinhas) {
+            arquivo.cancelWriting();
+            p.defineProgresso(0, total);
+            falhaArquivo(ErroDiscoCheio, caminho, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            return;
+        }
+        const QByteArray bytes = os::textoAnsi(local) + "\r\n";
+        if (arquivo.write(bytes) != bytes.size()) {
+            const QString motivo = arquivo.errorString();
+            arquivo.cancelWriting();
+            p.defineProgresso(0, total);
+            falhaArquivo(ErroDiscoCheio, caminho, motivo);
+            return;
         }
         p.defineProgresso(i, total);
     }

@@ -31,6 +31,15 @@ void acrescentaNovos(CandidatosProduto& lista, db::Recordset& rs) {
     }
 }
 
+// A text SQL Server can compare with the integer CD_PROD: digits (a sign before them) within 32 bits.
+// Beyond the range, or with decimals or an exponent, the comparison is a conversion error there, and
+// such a text is no product code anyway.
+bool podeSerCodigo(const QString& texto) {
+    bool ok = false;
+    texto.toInt(&ok);
+    return ok;
+}
+
 }  // namespace
 
 qint32 IgnoraCodigoInterno() {
@@ -71,7 +80,7 @@ CandidatosProduto BuscaProdutoPorCodigo(const QString& Texto) {
                 lista << candidato(rs.texto(QStringLiteral("CD_PROD")),
                                    Inteiro32Campo(rs.campo(QStringLiteral("EAN_CAIXA_FECHADA"))));
         }
-        if (EhNumerico(semBrancos)) {
+        if (EhNumerico(semBrancos) && podeSerCodigo(semBrancos)) {
             db::Recordset rs;
             ExecutaConsulta(rs, QStringLiteral("EST_PROD"), QStringLiteral("CD_PROD"),
                             criterioEmpresa() + QStringLiteral(" AND CD_PROD = ?"), {semBrancos}, {}, BancoErp,

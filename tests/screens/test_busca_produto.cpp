@@ -112,6 +112,34 @@ TEST_F(BuscaPorCodigo, CandidatosPorModoETexto) {
     EXPECT_EQ(ui.quantos(Pedido::Erro), 0);
 }
 
+// A scanned barcode is no product code: beyond 32 bits (or with decimals) the code query, which
+// SQL Server would fail converting the text to the integer CD_PROD, is not run; the barcode query is.
+TEST_F(BuscaPorCodigo, SoTextoDeTrintaEDoisBitsConsultaOCodigo) {
+    modo(1, {});
+    const struct {
+        const char* texto;
+        bool barra, codigo;  // the barcode query, the code query
+    } casos[] = {
+        {"7891000100110", true, false}, {"9999999999", true, false}, {"2147483648", false, false},
+        {"12.5", false, false},         {"2147483647", true, true},  {"124", false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        GravadorComandos gravador;
+        const CandidatosProduto r = BuscaProdutoPorCodigo(QString::fromUtf8(c.texto));
+        bool barra = false, codigo = false;
+        for (const QString& sql : gravador.comandos(GravadorComandos::Base::Erp)) {
+            barra |= sql.contains(QLatin1String("From EST_PROD_CD_BARRA"));
+            codigo |= sql.contains(QLatin1String("From EST_PROD Where"));
+        }
+        EXPECT_EQ(barra, c.barra);
+        EXPECT_EQ(codigo, c.codigo);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].Cd_Prod, c.texto) << "nothing registered: the text itself";
+    }
+    EXPECT_EQ(ui.quantos(Pedido::Erro), 0);
+}
+
 TEST_F(BuscaPorCodigo, ConsultaQueFalhaNaoAchaNada) {
     modo(1, {});
     GravadorComandos gravador;
