@@ -36,6 +36,11 @@ QDateTime comoData(const QVariant& v) {
     return {};
 }
 
+// The month of the movement's DT_CAD closed for the branch (a date that does not read counts as closed).
+bool mesDoAjusteFechado(const QVariant& dtCad, qint16 CdFilial) {
+    return Tst_Est_Fecha(comoData(dtCad).toString(QStringLiteral("dd/MM/yyyy")), 1, 0, CdFilial);
+}
+
 }  // namespace
 
 QString TabelaConsultaEstoque() {
@@ -280,9 +285,16 @@ QString ValorEstornoEstoque(double QtImp) {
     return QStringLiteral("QT_EST + ") + NumeroSql(-QtImp);
 }
 
+bool AjusteDesfazivel(qint16 CdFilial, qint32 CdProd) {
+    db::Recordset rs;
+    return ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 EST_PROD_IMP.DT_CAD"), CriterioAjuste,
+                           {qint32(G().CodigoEmpresa), qint32(CdFilial), CdProd}, OrdemAjuste, BancoErp) &&
+           !mesDoAjusteFechado(rs.campo(QStringLiteral("DT_CAD")), CdFilial);
+}
+
 ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd) {
     db::Recordset rs;
-    if (!ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 EST_PROD_IMP.CD_IMP,QT_IMP"), CriterioAjuste,
+    if (!ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 EST_PROD_IMP.CD_IMP,QT_IMP,EST_PROD_IMP.DT_CAD"), CriterioAjuste,
                          {qint32(G().CodigoEmpresa), qint32(CdFilial), CdProd}, OrdemAjuste, BancoErp))
         return G().UltimaConsultaFalhou ? ResultadoDesfazAjuste::NaoEfetuado : ResultadoDesfazAjuste::SemAjuste;
     TransacaoTela t(true, false);
@@ -294,6 +306,14 @@ ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd) {
                               QStringLiteral(" AND CD_FILIAL = ") + QString::number(CdFilial) +
                               QStringLiteral(" AND CD_PROD = ") + QString::number(CdProd);
         t.inicia();
+        // The menu judged the month when it opened; it may have closed since.
+        if (mesDoAjusteFechado(rs.campo(QStringLiteral("DT_CAD")), CdFilial)) {
+            t.desfaz();
+            // A failed read of the month was reported already: nothing more to say.
+            if (G().UltimaConsultaFalhou) return ResultadoDesfazAjuste::NaoEfetuado;
+            MsgAdvertencia(QStringLiteral("Mês de estoque fechado para a filial: o ajuste não foi excluído."));
+            return ResultadoDesfazAjuste::Recusado;
+        }
         if (ExcluiRegistro(QStringLiteral("EST_PROD_IMP"), chave + QStringLiteral(" AND CD_IMP = ") + cdImp, false, BancoErp) &&
             AlteraRegistro(QStringLiteral("EST_PROD_CPL"), {QStringLiteral("QT_EST")}, {ValorEstornoEstoque(qtImp)}, chave, false,
                            BancoErp)) {

@@ -89,7 +89,12 @@ bool IgualaEstoqueWms(const QVector<qint32>& Produtos, const std::function<void(
 
 // The newest WMS adjustment of the product in the branch, undone: the movement deleted and its
 // quantity taken back from the stock, in one ERP transaction. Nothing to undo: nothing happens.
-enum class ResultadoDesfazAjuste { SemAjuste, Desfeito, NaoEfetuado };
+// A movement of a closed stock month is not undone (Recusado, said to the operator): the month is
+// judged again inside the transaction, just before the delete.
+enum class ResultadoDesfazAjuste { SemAjuste, Desfeito, NaoEfetuado, Recusado };
 ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd);
+// Whether that undo may be offered: the product has a WMS adjustment in the branch and the stock
+// month of the newest one (the movement the undo takes back) is open. False when a read failed.
+bool AjusteDesfazivel(qint16 CdFilial, qint32 CdProd);
 // The update's value: "QT_EST + " and minus the movement's quantity (-3 gives "QT_EST + 3").
 QString ValorEstornoEstoque(double QtImp);

@@ -69,7 +69,7 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::FocusIn: SelecionaTexto(static_cast<QWidget*>(alvo)); break;
+        case QEvent::FocusIn: SelecionaTexto(static_cast<QWidget*>(alvo), static_cast<QFocusEvent*>(e)->reason()); break;
         case QEvent::FocusOut:
             if (aoSair_) aoSair_(static_cast<QFocusEvent*>(e)->reason());
             break;

@@ -906,11 +906,19 @@ void GradeFlex::tituloClicado(int c) {
         mudaCorrente(0, c, 0, c);
 }
 
+// With BotaoDireitoMoveLinha, the right button's press takes the row under the pointer (MouseRow).
+void GradeFlex::botaoDireito() {
+    if (!botaoDireitoMove_) return;
+    if (mouseRow_ >= 1) mudaCorrente(mouseRow_, mouseCol_, mouseRow_, mouseCol_);
+    else mudaCorrente(0, col_, 0, col_);
+}
+
 void GradeFlex::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     marcaMouse(p);
+    if (e->button() == Qt::RightButton) botaoDireito();
     emit MouseDown(e->button(), e->modifiers(), viewport()->mapTo(this, p));
-    // Only the left button moves the current cell: a menu acts on the row chosen before.
+    // Other buttons move nothing; the left one moves the current cell as the view does.
     if (e->button() != Qt::LeftButton) {
         e->accept();
         return;
@@ -948,6 +956,7 @@ bool GradeFlex::eventFilter(QObject* alvo, QEvent* e) {
             if (e->type() == QEvent::MouseButtonPress) {
                 mouseRow_ = c >= 0 ? 0 : -1;
                 mouseCol_ = c;
+                if (m->button() == Qt::RightButton) botaoDireito();
                 emit MouseDown(m->button(), m->modifiers(), mapFromGlobal(m->globalPosition().toPoint()));
                 if (m->button() == Qt::LeftButton) tituloClicado(c);
             } else if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton && c >= 0) {

@@ -153,6 +153,13 @@ public:
     bool FocusRect() const { return focusRect_; }
     void setFocusRect(bool ligado);
 
+    // Whether the right button first makes the row pointed at the current one (the cell under the
+    // pointer, as the left button would) and, outside the rows (below the last one, on the titles),
+    // the title row 0: a pop-up menu built on MouseDown then acts on the row it was opened on, or on
+    // none. Off by default: the right button moves nothing.
+    bool BotaoDireitoMoveLinha() const { return botaoDireitoMove_; }
+    void setBotaoDireitoMoveLinha(bool ligado) { botaoDireitoMove_ = ligado; }
+
     // SelectionMode of the routines (a ModoSelecao value).
     int ModoDeSelecao() const { return modoSelecao_; }
     void setModoDeSelecao(int modo);
@@ -190,6 +197,7 @@ private:
     void mudaCorrente(int r, int c, int rSel, int cSel);
     void tituloClicado(int c);
     void marcaMouse(const QPoint& posicaoViewport);
+    void botaoDireito();
     void linhasContadas(int antes, int depois);
     bool abaixoDaVista(int linhaVista) const;
     void aplicaGeometria();
@@ -201,6 +209,7 @@ private:
     int mouseRow_ = -1, mouseCol_ = -1;
     bool redraw_ = true;
     bool focusRect_ = true;
+    bool botaoDireitoMove_ = false;
     bool sincronizando_ = false;
     bool clicouCelula_ = false;
     bool acrescentandoNoFim_ = false;

@@ -82,6 +82,8 @@ EST_END_DISP_CONS::EST_END_DISP_CONS(QWidget* pai) : TelaConferencia(Descricao, 
     connect(LST_FILIAL, &ListaSelecao::Click, this, [this] {
         if (LST_FILIAL->ListIndex() >= 0) SelecaoUnica(*LST_FILIAL, qint16(LST_FILIAL->ListIndex()));
     });
+    // The menu acts on the row it is opened on.
+    MSHFlexGrid1->setBotaoDireitoMoveLinha(true);
     connect(MSHFlexGrid1, &GradeFlex::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { MSHFlexGrid1_MouseDown(b); });
 }

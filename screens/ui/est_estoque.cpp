@@ -133,6 +133,8 @@ EST_ESTOQUE::EST_ESTOQUE(QWidget* pai) : TelaConferencia(Descricao, pai) {
     connect(MSHFlexProdEstoque, &GradeFlex::KeyDown, this, [this](int tecla, Qt::KeyboardModifiers) {
         if (tecla == Qt::Key_Space) marcaLinha();
     });
+    // The menu acts on the row it is opened on.
+    MSHFlexProdEstoque->setBotaoDireitoMoveLinha(true);
     connect(MSHFlexProdEstoque, &GradeFlex::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) {
         if (b == Qt::RightButton) abreMenu();
     });
@@ -287,7 +289,7 @@ void EST_ESTOQUE::buscaEstoque(bool anexa) {
 bool EST_ESTOQUE::eventFilter(QObject* alvo, QEvent* e) {
     if (alvo == TXT_CD_PROD) {
         if (e->type() == QEvent::FocusIn) {
-            aoEntrarProduto();
+            aoEntrarProduto(static_cast<QFocusEvent*>(e)->reason());
         } else if (e->type() == QEvent::FocusOut) {
             // Another window taking the activation (a message, the chooser) is no leaving.
             const auto razao = static_cast<QFocusEvent*>(e)->reason();
@@ -303,15 +305,15 @@ bool EST_ESTOQUE::eventFilter(QObject* alvo, QEvent* e) {
     return TelaConferencia::eventFilter(alvo, e);
 }
 
-void EST_ESTOQUE::aoEntrarProduto() {
+void EST_ESTOQUE::aoEntrarProduto(Qt::FocusReason motivo) {
     if (buscandoProduto_) return;
     TXT_CD_PROD->setText(comZeros(valorCaixa(TXT_CD_PROD->text()), 5));
     textoAnotado_ = TXT_CD_PROD->text();
     temAnotado_ = true;
-    SelecionaTexto(TXT_CD_PROD);
+    SelecionaTexto(TXT_CD_PROD, motivo);
 }
 
-void EST_ESTOQUE::aoSairProduto() {
+void EST_ESTOQUE::aoSairProduto(bool codigoDoProduto) {
     if (buscandoProduto_) return;
     const QString texto = TXT_CD_PROD->text();
     if (valorCaixa(texto) == 0) {
@@ -321,7 +323,10 @@ void EST_ESTOQUE::aoSairProduto() {
     if (temAnotado_ && texto.toUpper() == textoAnotado_) return;
     const QScopedValueRollback<bool> buscando(buscandoProduto_, true);
     try {
-        const CandidatosProduto candidatos = BuscaProdutoPorCodigo(texto);
+        // A code the product search chose is a product code in every mode; a typed one keeps its mode.
+        const CandidatosProduto candidatos =
+            codigoDoProduto ? CandidatosProduto{CandidatoProduto{QString::number(qint64(ValorNumerico(texto)))}}
+                            : BuscaProdutoPorCodigo(texto);
         QString codigo;
         if (candidatos.size() < 2) {
             codigo = candidatos.isEmpty() ? texto.trimmed() : candidatos.first().Cd_Prod.trimmed();
@@ -361,7 +366,7 @@ void EST_ESTOQUE::CMD_PESQ_Click() {
     if (r.isEmpty()) return;
     TXT_CD_PROD->setText(comZeros(qint64(ValorNumerico(r)), 5));
     temAnotado_ = false;
-    aoSairProduto();
+    aoSairProduto(true);
     ::G().Retorno1 = QString();
 }
 
@@ -384,23 +389,25 @@ void EST_ESTOQUE::marcaLinha() {
 void EST_ESTOQUE::abreMenu() {
     if (ocupada()) return;
     GradeFlex& gr = *MSHFlexProdEstoque;
+    // The grid made the row pointed at the current one; outside the rows it is 0, no row.
     const int r = gr.Row();
-    if (r < 1 || r >= gr.Rows()) return;
+    const bool naLinha = r >= 1 && r < gr.Rows() && linhaDeDados(r);
     Acao acao(*this);
-    const QString data = gr.TextMatrix(r, ColData).trimmed();
     const qint32 ini = LeOutrosParametrosInteiro(QStringLiteral("Desabilitar Integracao Ajuste"));
     bool marcada = false;
     for (int i = 1; i < gr.Rows() && !marcada; ++i) marcada = gr.RowData(i) == 1;
     QList<EntradaMenu> entradas;
     if (marcada) {
         entradas << EntradaMenu{1, QStringLiteral("Gerar ordem de entrada de produto no WMS Zelvo")};
-    } else if (ini != 1 && gr.TextMatrix(r, ColErp) != gr.TextMatrix(r, ColWms) &&
+    } else if (naLinha && ini != 1 && gr.TextMatrix(r, ColErp) != gr.TextMatrix(r, ColWms) &&
                EstoqueDoTexto(gr.TextMatrix(r, ColWms)) >= 0) {
         entradas << EntradaMenu{2, QStringLiteral("Igualar estoque ERP com o estoque WMS Zelvo")};
     }
-    // The row's own branch: the list's tick may have moved since the search.
-    if (DataDoTexto(data).isValid() && linhaDeDados(r) && filialMarcada() != 0 &&
-        !Tst_Est_Fecha(data, 1, 0, gr.TextMatrix(r, ColFilial).toInt()))
+    // The month judged is the one of the movement the undo would take back, not the date the row
+    // shows (a segregation's, when there is one). The row's own branch: the list's tick may have
+    // moved since the search.
+    if (naLinha && DataDoTexto(gr.TextMatrix(r, ColData)).isValid() && filialMarcada() != 0 &&
+        AjusteDesfazivel(qint16(gr.TextMatrix(r, ColFilial).toInt()), gr.TextMatrix(r, ColCodigo).toInt()))
         entradas << EntradaMenu{3, QStringLiteral("Excluir integração segregado WMS Zelvo com o ERP")};
     const qint16 comando = qint16(EscolhaMenu(entradas));
     CedeVez();
@@ -449,7 +456,7 @@ void EST_ESTOQUE::ExecutaOpcaoMenuEstoque(qint16 Comando) {
         if (!linhaDeDados(r)) return;
         const ResultadoDesfazAjuste d =
             DesfazUltimoAjuste(qint16(gr.TextMatrix(r, ColFilial).toInt()), gr.TextMatrix(r, ColCodigo).toInt());
-        if (d != ResultadoDesfazAjuste::SemAjuste) Pesquisar();
+        if (d == ResultadoDesfazAjuste::Desfeito || d == ResultadoDesfazAjuste::NaoEfetuado) Pesquisar();
         break;
     }
     default: break;

@@ -56,8 +56,9 @@ protected:
 private:
     // The search itself; a failure no step handles is thrown to the caller.
     void buscaEstoque(bool anexa);
-    void aoEntrarProduto();
-    void aoSairProduto();
+    void aoEntrarProduto(Qt::FocusReason motivo);
+    // codigoDoProduto: the box holds a product code (the product search's), not a typed text.
+    void aoSairProduto(bool codigoDoProduto = false);
     void CMD_PESQ_Click();
     void CMD_PESQ_ARQ_Click();
     void CmdLayout_Click();

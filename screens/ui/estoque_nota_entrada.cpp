@@ -84,6 +84,8 @@ ESTOQUE_NOTA_ENTRADA::ESTOQUE_NOTA_ENTRADA(QWidget* pai) : TelaConferencia(Descr
     connect(grade, &GradeFlex::KeyDown, this, [this](int tecla, Qt::KeyboardModifiers) {
         if (tecla == Qt::Key_Space) mostraEstoqueDaLinha();
     });
+    // The menu acts on the row it is opened on.
+    grade->setBotaoDireitoMoveLinha(true);
     connect(grade, &GradeFlex::MouseDown, this,
             [this](Qt::MouseButton botao, Qt::KeyboardModifiers, QPoint) { menuDaGrade(botao); });
 }
@@ -100,7 +102,7 @@ bool ESTOQUE_NOTA_ENTRADA::eventFilter(QObject* alvo, QEvent* e) {
     if (alvo == TXT_NR_DOCUMENTO && e->type() == QEvent::FocusIn) {
         TXT_NR_DOCUMENTO->setText(QStringLiteral("%1").arg(qRound64(std::abs(ValorNumerico(TXT_NR_DOCUMENTO->text()))), 5, 10,
                                                            QLatin1Char('0')));
-        SelecionaTexto(TXT_NR_DOCUMENTO);
+        SelecionaTexto(TXT_NR_DOCUMENTO, static_cast<QFocusEvent*>(e)->reason());
     }
     return TelaConferencia::eventFilter(alvo, e);
 }

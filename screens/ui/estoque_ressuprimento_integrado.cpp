@@ -11,6 +11,7 @@
 #include "shared/ui/listas_grades.h"
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -308,7 +309,7 @@ void ESTOQUE_RESSUPRIMENTO_INTEGRADO::CmdRefazerIntegracao_Click() {
 bool ESTOQUE_RESSUPRIMENTO_INTEGRADO::eventFilter(QObject* alvo, QEvent* e) {
     if (alvo == TXT_NR_DOCUMENTO && e->type() == QEvent::FocusIn) {
         TXT_NR_DOCUMENTO->setText(PedidoCincoDigitos(TXT_NR_DOCUMENTO->text()));
-        SelecionaTexto(TXT_NR_DOCUMENTO);
+        SelecionaTexto(TXT_NR_DOCUMENTO, static_cast<QFocusEvent*>(e)->reason());
     } else if (e->type() == QEvent::MouseButtonDblClick) {
         for (QLabel* l : Label1)
             if (l && alvo == l) CmdRefazerIntegracao->setEnabled(true);

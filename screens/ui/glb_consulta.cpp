@@ -187,7 +187,8 @@ void GLB_CONSULTA::showEvent(QShowEvent* e) {
 }
 
 bool GLB_CONSULTA::eventFilter(QObject* alvo, QEvent* e) {
-    if (alvo == txt_Procura && e->type() == QEvent::FocusIn) SelecionaTexto(txt_Procura);
+    if (alvo == txt_Procura && e->type() == QEvent::FocusIn)
+        SelecionaTexto(txt_Procura, static_cast<QFocusEvent*>(e)->reason());
     return QDialog::eventFilter(alvo, e);
 }
 

@@ -91,14 +91,61 @@ void FiltraTeclaNumerica(int& KeyAscii, int SomenteInteiros) {
     KeyAscii = 0;
 }
 
-void SelecionaTexto(QWidget* Controle) {
-    if (!Controle) return;
-    if (auto* l = qobject_cast<QLineEdit*>(Controle)) l->selectAll();
-    else if (auto* s = qobject_cast<QAbstractSpinBox*>(Controle)) s->selectAll();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(Controle)) p->selectAll();
-    else if (auto* t = qobject_cast<QTextEdit*>(Controle)) t->selectAll();
-    else if (auto* c = qobject_cast<QComboBox*>(Controle); c && c->lineEdit()) c->lineEdit()->selectAll();
-    else return;
+namespace {
+
+// The whole text selected; false for a control without text or selection.
+bool selecionaTudo(QWidget* c) {
+    if (auto* l = qobject_cast<QLineEdit*>(c)) l->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) s->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->selectAll();
+    else if (auto* t = qobject_cast<QTextEdit*>(c)) t->selectAll();
+    else if (auto* b = qobject_cast<QComboBox*>(c); b && b->lineEdit()) b->lineEdit()->selectAll();
+    else return false;
+    return true;
+}
+
+const QString NomeSelecaoAposClique = QStringLiteral("SelecaoAposClique");
+
+// The press that gave a box the focus goes on to place the cursor, which drops the selection: the
+// box is selected again once that press is over (at its release), unless the operator typed or
+// left first.
+class SelecaoAposClique : public QObject {
+public:
+    explicit SelecaoAposClique(QWidget* controle) : QObject(controle), controle_(controle) {
+        setObjectName(NomeSelecaoAposClique);
+        controle_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonRelease:
+            selecionaTudo(controle_);
+            termina();
+            break;
+        case QEvent::FocusOut:
+        case QEvent::KeyPress: termina(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void termina() {
+        controle_->removeEventFilter(this);
+        setParent(nullptr);
+        deleteLater();
+    }
+
+    QWidget* controle_;
+};
+
+}  // namespace
+
+void SelecionaTexto(QWidget* Controle, Qt::FocusReason motivo) {
+    if (!Controle || !selecionaTudo(Controle)) return;
+    if (motivo == Qt::MouseFocusReason && !Controle->findChild<QObject*>(NomeSelecaoAposClique, Qt::FindDirectChildrenOnly))
+        new SelecaoAposClique(Controle);
     QPalette paleta = Controle->palette();
     paleta.setColor(QPalette::Base, QColor(255, 255, 128));  // &H80FFFF
     Controle->setPalette(paleta);

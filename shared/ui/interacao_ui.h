@@ -17,8 +17,9 @@ void EnviaTecla(int CodigoTecla, int Pressionada);
 // Lets Backspace and digits through, and "," and "." when SomenteInteiros is zero; cancels the rest.
 void FiltraTeclaNumerica(int& KeyAscii, int SomenteInteiros);
 // Selects the whole text and paints the field light yellow (it stays so after the focus leaves).
-// Controls without text or selection are left as they are.
-void SelecionaTexto(QWidget* Controle);
+// Controls without text or selection are left as they are. Called when the field gets the focus,
+// with the focus event's reason: a focus a mouse click brought keeps the selection after the click.
+void SelecionaTexto(QWidget* Controle, Qt::FocusReason motivo = Qt::OtherFocusReason);
 // Gives the focus only to an enabled and visible control.
 void DefineFoco(QWidget* Controle);
 // Centres a window on its screen, only when it is neither minimised nor maximised.

@@ -10,12 +10,14 @@
 #include "support/bases_teste.h"
 #include "support/gravador_comandos.h"
 #include "support/interacao_roteirizada.h"
+#include "support/janela_modal.h"
 #include "support/reinicio.h"
 #include "support/semeadura.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -388,8 +390,7 @@ TEST_F(FerramentasDaJanela, TextoDigitadoQueNaoENumeroNaoChegaABase) {
 TEST_F(FerramentasDaJanela, CaixasDoPainelDeLiberacaoComoOOperador) {
     JanelaFerramentas& j = carregada();
     j.show();
-    j.activateWindow();
-    espera();
+    esperaAtiva(&j);
     j.CmdSolicitacao->click();
     espera();
     ASSERT_EQ(QApplication::focusWidget(), j.TXT_FILIAL_ORIGEM);
@@ -443,6 +444,16 @@ TEST_F(FerramentasDaJanela, CaixasDoPainelDeLiberacaoComoOOperador) {
     EXPECT_TRUE(ui.pedidos.empty());
     EXPECT_TRUE(j.PFSolicitacao->isHidden());
     EXPECT_TRUE(j.TIMER_VERIF->isActive());
+
+    // A click into a box keeps the selection its entering made: what is typed replaces the text.
+    j.CmdSolicitacao->click();
+    espera();
+    j.TXT_FILIAL_ORIGEM->setText("3");
+    j.TXT_CD->setText("99");
+    QTest::mouseClick(j.TXT_CD, Qt::LeftButton, {}, QPoint(j.TXT_CD->width() / 2, j.TXT_CD->height() / 2));
+    QTest::keyClicks(j.TXT_CD, "120");
+    EXPECT_EQ(j.TXT_CD->text(), "120");
+    j.CmdFechar->click();
 }
 
 // The timer and the frame ---------------------------------------------------------------------
@@ -552,8 +563,8 @@ TEST_F(FerramentasDaJanela, ArquivoDeEnderecosByteABytePorCimaDoAntigo) {
     gravaAntigo();
     ASSERT_TRUE(ConectaBasesEndereco());
     GeraArquivoEndereco();
-    EXPECT_EQ(conteudo(), QByteArray("01\r\n02\r\n99999999\r\nA\xC7O-\x80\r\nb1\r\n?X\r\n"))
-        << "trimmed, ascending, CR LF, Windows-1252, no byte-order mark, nothing for a null or blank location";
+    EXPECT_EQ(conteudo(), QByteArray("\r\n\r\n01\r\n02\r\n99999999\r\nA\xC7O-\x80\r\nb1\r\n?X\r\n"))
+        << "trimmed, ascending, CR LF, Windows-1252, no byte-order mark, an empty line for a null or blank location";
     EXPECT_EQ(arquivosNaUnidade(), QStringList{"InventEndereco.txt"});
     EXPECT_EQ(Painel().texto(Saida::LBL_INF), "Arquivo gerado com sucesso.");
     EXPECT_EQ(Painel().texto(Saida::LBL_NR_REGISTRO), "");

@@ -284,6 +284,30 @@ TEST_F(ConferenciaEnderecos, ConsultaQueFalhaNaoListaNada) {
     EXPECT_EQ(ui.ponteiro, Ponteiro::Normal);
 }
 
+// The menu inactivates the address of the row it was opened on, not of the row clicked before;
+// below the last row there is no address and no menu.
+TEST_F(ConferenciaEnderecos, MenuAgeNaLinhaDoCliqueDireito) {
+    ui.respostasMenu = {0};
+    QString primeira, terceira;
+    int abaixo = -1;
+    naTela([&](EST_END_DISP_CONS& t) {
+        marcaFilial(t, 1);
+        clica(&t, "CmdPesquisar");
+        GradeFlex& g = *t.MSHFlexGrid1;
+        ASSERT_GE(g.Rows(), 4);
+        primeira = g.TextMatrix(1, 3).trimmed();
+        terceira = g.TextMatrix(3, 3).trimmed();
+        clicaCelula(g, 1, 1);
+        clicaCelula(g, 3, 1, Qt::RightButton);
+        QTest::mouseClick(g.viewport(), Qt::RightButton, {}, QPoint(10, g.viewport()->height() - 3));
+        abaixo = g.Row();
+    });
+    ASSERT_NE(primeira, terceira);
+    EXPECT_EQ(abaixo, 0);
+    EXPECT_EQ(ui.quantos(Pedido::Menu), 1);
+    EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT GROUP_CONCAT(ENDERECO_INATIVO) FROM EST_PROD_PRT_GVT_INATIVO").toString(), terceira);
+}
+
 TEST_F(ConferenciaEnderecos, MenuInativaEReativaOEnderecoDaLinha) {
     ui.respostasMenu = {0, 0};
     std::string aposInativar, aposAtivar;

@@ -5,6 +5,7 @@
 #include "screens/conferencia_estoque.h"
 #include "screens/ui/cons_ref_prod.h"
 #include "screens/ui/est_estoque.h"
+#include "screens/ui/glb_consulta.h"
 #include "shared/estado.h"
 #include "support/gravador_comandos.h"
 #include "support/teste_tela.h"
@@ -68,8 +69,6 @@ protected:
     // Opens the screen, runs `acao` on it, closes it.
     void naTela(const std::function<void(EST_ESTOQUE&)>& acao) {
         quandoModal([&](QWidget* m) {
-            m->activateWindow();
-            QApplication::setActiveWindow(m);
             acao(static_cast<EST_ESTOQUE&>(*m));
             m->close();
         });
@@ -371,6 +370,49 @@ TEST_F(ConferenciaEstoque, CaixaDoProduto) {
     EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD"), 11);
 }
 
+// In PLU mode a product chosen in the product search is found by its code, whatever its PLU; a
+// typed number is still a PLU.
+TEST_F(ConferenciaEstoque, ProdutoDaPesquisaPeloCodigoEmModoPlu) {
+    executaErp("UPDATE PRC_EMP SET IGN_CD_PROD_INT = 0; UPDATE EST_PROD SET PLU_PROD = 12 WHERE CD_PROD = 104");
+    struct Caso {
+        const char* nome;
+        std::function<void(EST_ESTOQUE&)> acao;
+        const char* caixa;
+    } casos[] = {
+        {"chosen in the search",
+         [](EST_ESTOQUE& t) {
+             quandoModal([](QWidget* m) {
+                 ASSERT_NE(qobject_cast<GLB_CONSULTA*>(m), nullptr);
+                 G().Retorno1 = QStringLiteral("104");  // what a choice in its grid leaves
+                 m->close();
+             });
+             clica(&t, "CMD_PESQ");
+         },
+         "104"},
+        {"typed, the PLU",
+         [](EST_ESTOQUE& t) {
+             t.TXT_CD_PROD->setFocus();
+             QTest::keyClicks(t.TXT_CD_PROD, "12");
+             t.CMD_PESQ_ARQ->setFocus();
+         },
+         "104"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ui.pedidos.clear();
+        QString caixa, descricao;
+        naTela([&](EST_ESTOQUE& t) {
+            t.ChkInfProduto->setChecked(true);
+            c.acao(t);
+            caixa = t.TXT_CD_PROD->text();
+            descricao = t.LBL_DS_PROD->text();
+        });
+        EXPECT_EQ(caixa, c.caixa);
+        EXPECT_EQ(descricao, "D FALTA DEZ QUATRO");
+        EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
+    }
+}
+
 TEST_F(ConferenciaEstoque, SairSemMudarNaoProcuraDeNovo) {
     int procuras = 0;
     naTela([&](EST_ESTOQUE& t) {
@@ -586,7 +628,23 @@ TEST_F(AcoesEstoque, EntradasDoMenu) {
         {"INI 1 hides entry 2", 106, {}, "1", [] {}, {}},
         {"a mark: entry 1, with INI 1 too", 106, {104}, "1", [] {}, {e1}},
         {"a date in an open month: entry 3", 104, {}, "0", [] {}, {e2, e3}},
-        {"a segregation's date: entry 3 by its month", 101, {}, "0", [] {}, {e2, e3}},
+        // Entry 3 judges the month of the movement it would undo, whatever the date cell shows.
+        {"a segregation's date and no adjustment: no entry 3", 101, {}, "0", [] {}, {e2}},
+        {"a segregation in an open month, the adjustment in a closed one: no entry 3", 101, {}, "0",
+         [this] {
+             executaErp("INSERT INTO EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP, DT_CAD) VALUES "
+                        "(1, 1, 10, 101, 0, 1, '2026-10-20 00:00:00');"
+                        "INSERT INTO EST_PROD_IMP_AJUSTE_WMS (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_EST) VALUES (1, 1, 10, 101, 1)");
+         },
+         {e2}},
+        {"a segregation in a closed month, the adjustment in an open one: entry 3", 101, {}, "0",
+         [this] {
+             executaWms("UPDATE EstoqueSegregado SET Data = '2026-10-02 08:30:00'");
+             executaErp("INSERT INTO EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP, DT_CAD) VALUES "
+                        "(1, 1, 11, 101, 1, 1, '2026-11-20 00:00:00');"
+                        "INSERT INTO EST_PROD_IMP_AJUSTE_WMS (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_EST) VALUES (1, 1, 11, 101, 2)");
+         },
+         {e2, e3}},
         {"a date in a closed month: no entry 3",
          104, {}, "0", [this] { executaErp("UPDATE EST_FECHA SET MES_FECHA = 11"); }, {e2}},
     };
@@ -812,6 +870,57 @@ TEST_F(AcoesEstoque, DesfazOUltimoAjuste) {
     EXPECT_EQ(ValorEstornoEstoque(4), "QT_EST + -4");
     EXPECT_EQ(ValorEstornoEstoque(1.5), "QT_EST + -1.5");
     EXPECT_EQ(ui.quantos(Pedido::Mensagem), 0);
+}
+
+// The undo acts on the row the menu was opened on; below the last row the menu is the one of no
+// row: only the order for the marked rows.
+TEST_F(AcoesEstoque, MenuAgeNaLinhaDoCliqueDireito) {
+    // 101 has an adjustment to undo as well: the row clicked before must keep it.
+    executaErp("INSERT INTO EST_PROD_IMP (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_ANT, QT_IMP, DT_CAD) VALUES "
+               "(1, 1, 10, 101, 0, 1, '2026-11-20 00:00:00');"
+               "INSERT INTO EST_PROD_IMP_AJUSTE_WMS (CD_EMP, CD_FILIAL, CD_IMP, CD_PROD, QT_EST) VALUES (1, 1, 10, 101, 1)");
+    ui.respostasMenu = {1, -1, -1};
+    QStringList menus;
+    naTela([&](EST_ESTOQUE& t) {
+        pesquisaFilial1(t, false);
+        GradeFlex& g = *t.MSHFlexProdEstoque;
+        clicaCelula(g, linhaDoProduto(g, 101), 1);
+        clicaCelula(g, linhaDoProduto(g, 104), 1, Qt::RightButton);
+        menus << entradasDoMenu().join('+');
+        const QPoint abaixo(10, g.viewport()->height() - 3);
+        QTest::mouseClick(g.viewport(), Qt::RightButton, {}, abaixo);
+        menus << entradasDoMenu().join('+');
+        g.setRow(linhaDoProduto(g, 105));
+        t.marcaLinha();
+        QTest::mouseClick(g.viewport(), Qt::RightButton, {}, abaixo);
+        menus << entradasDoMenu().join('+');
+    });
+    EXPECT_EQ(menus, (QStringList{"Igualar estoque ERP com o estoque WMS Zelvo+Excluir integração segregado WMS Zelvo com o ERP", "",
+                                  "Gerar ordem de entrada de produto no WMS Zelvo"}));
+    EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT GROUP_CONCAT(CD_PROD || ':' || CD_IMP, ' ') FROM (SELECT * FROM EST_PROD_IMP "
+                                         "ORDER BY CD_PROD, CD_IMP)")
+                  .toString(),
+              "101:10 104:1 104:2") << "104's newest adjustment undone, 101's kept";
+    EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT QT_EST FROM EST_PROD_CPL WHERE CD_PROD = 104").toInt(), 6);
+    EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT QT_EST FROM EST_PROD_CPL WHERE CD_PROD = 101").toInt(), -5);
+}
+
+// The month is judged again inside the undo: closed since the menu opened, nothing is written and
+// the operator is told.
+TEST_F(AcoesEstoque, DesfazerEmMesFechadoRecusa) {
+    conecta();
+    executaErp("INSERT INTO EST_FECHA (CD_EMP, CD_FILIAL, ANO_FECHA, MES_FECHA) VALUES (1, 1, 2026, 11)");
+    EXPECT_FALSE(AjusteDesfazivel(1, 104));
+    EXPECT_EQ(DesfazUltimoAjuste(1, 104), ResultadoDesfazAjuste::Recusado);
+    ASSERT_EQ(ui.quantos(Pedido::Mensagem), 1);
+    EXPECT_EQ(ui.ultimo(Pedido::Mensagem)->texto, "Mês de estoque fechado para a filial: o ajuste não foi excluído.");
+    EXPECT_EQ(contaLinhas(bases::Tipo::Erp, "EST_PROD_IMP", "CD_PROD = 104"), 3);
+    EXPECT_EQ(valorSql(bases::Tipo::Erp, "SELECT QT_EST FROM EST_PROD_CPL WHERE CD_PROD = 104").toInt(), 10);
+    EXPECT_FALSE(G().ConexaoERP().emTransacao());
+    // Another branch's closed month is not this one's.
+    executaErp("UPDATE EST_FECHA SET CD_FILIAL = 2");
+    EXPECT_TRUE(AjusteDesfazivel(1, 104));
+    EXPECT_FALSE(AjusteDesfazivel(1, 105)) << "nothing to undo";
 }
 
 TEST_F(AcoesEstoque, DesfazNaEmpresaEmQueAchouOAjuste) {

@@ -50,9 +50,6 @@ protected:
     // Opens the screen modally, runs `acao` on it, closes it.
     static void abre(ESTOQUE_NOTA_ENTRADA& tela, const std::function<void(ESTOQUE_NOTA_ENTRADA&)>& acao) {
         quandoModal([&](QWidget* m) {
-            // Focus moves, and the lookups on leaving a box, need the window active.
-            m->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m, 5000));
             relogioErp();
             acao(static_cast<ESTOQUE_NOTA_ENTRADA&>(*m));
             m->close();
@@ -397,6 +394,27 @@ TEST_F(TelaNotaEntrada, NaoLinhaVaziaEConsultaQueFalhaNaoGravamNada) {
     for (const auto& p : ui.pedidos) naoEfetuadas += p.tipo == Pedido::Mensagem && p.texto == "Transação não efetuada!";
     EXPECT_EQ(naoEfetuadas, 2);
     EXPECT_FALSE(G().ConexaoWMS().emTransacao());
+}
+
+// The menu posts the row it was opened on, not the row clicked before; below the last row there
+// is no row to post.
+TEST_F(TelaNotaEntrada, MenuLancaALinhaDoCliqueDireito) {
+    ESTOQUE_NOTA_ENTRADA tela;
+    int abaixo = -1;
+    abre(tela, [&](ESTOQUE_NOTA_ENTRADA& t) {
+        pesquisa(t, "123");
+        clicaCelula(*t.grade, 1, 1);  // A ARRUELA, 1003
+        ui.respostasMenu = {0, 0};
+        ui.respostasPergunta = {6};
+        clicaCelula(*t.grade, 3, 1, Qt::RightButton);  // C PORCA, 1002
+        QTest::mouseClick(t.grade->viewport(), Qt::RightButton, {}, QPoint(10, t.grade->viewport()->height() - 3));
+        abaixo = t.grade->Row();
+    });
+    EXPECT_EQ(abaixo, 0) << "no row";
+    EXPECT_EQ(ui.quantos(Pedido::Menu), 2);
+    EXPECT_EQ(ui.quantos(Pedido::Pergunta), 1) << "nothing asked for no row";
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "ESTOQUE", "COD_PROD = '1002' AND LOCALIZACAO = '99999999' AND QUANTIDADE = 40"), 1);
+    EXPECT_EQ(contaLinhas(Tipo::Wms, "ESTOQUE", "COD_PROD = '1003'"), 0);
 }
 
 // The posting routine itself, as the child of the crash tests and the menu call it.

@@ -1,6 +1,7 @@
 // The check screens' registry, and the fixture their tests stand on, walked through with a small
 // screen of the same make: a filter box, a search button, a grid and its pop-up menu.
 #include "platform/ui/grade_flex.h"
+#include "screens/ui/glb_consulta.h"
 #include "screens/ui/telas_conferencia.h"
 #include "shared/rotinas_sql.h"
 #include "shared/ui/interacao_ui.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 using Pedido = InteracaoRoteirizada::Pedido;
@@ -170,3 +172,56 @@ TEST_F(FerramentasDeTela, CadaTesteComBasesNovas) {
 }
 
 }  // namespace
+
+// A click into a box that selects its text on entering, then digits typed: the click that brought
+// the focus keeps the selection, so the digits replace the text instead of going in where the
+// pointer was.
+class SelecaoNoClique : public TesteDeTela {
+protected:
+    void SetUp() override {
+        TesteDeTela::SetUp();
+        conecta();
+    }
+};
+
+TEST_F(SelecaoNoClique, DigitosSubstituemOTextoDaCaixaClicada) {
+    RegistraTelasConferencia();
+    struct Caso {
+        const char* tela;   // a check screen's name, or GLB_CONSULTA for the product search
+        const char* caixa;
+        const char* antes;  // in the box before the click
+        std::function<void(QWidget*)> prepara;
+    };
+    const auto nada = [](QWidget*) {};
+    const Caso casos[] = {
+        {"ESTOQUE_NOTA_ENTRADA", "TXT_NR_DOCUMENTO", "123", nada},
+        {"ESTOQUE_RESSUPRIMENTO_INTEGRADO", "TXT_NR_DOCUMENTO", "123", nada},
+        {"EST_ESTOQUE", "TXT_CD_PROD", "123", [](QWidget* t) { controle<QAbstractButton>(t, "ChkInfProduto")->setChecked(true); }},
+        {"GLB_CONSULTA", "txt_Procura", "PARAFUSO", nada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tela);
+        std::unique_ptr<QDialog> tela(QLatin1String(c.tela) == QLatin1String("GLB_CONSULTA")
+                                          ? NovaConsultaProdutos(nullptr)
+                                          : CriaTela(QLatin1String(c.tela), nullptr));
+        ASSERT_NE(tela, nullptr);
+        QString antesDeDigitar, depois;
+        bool selecionada = false;
+        quandoModal([&](QWidget* m) {
+            c.prepara(m);
+            auto* caixa = controle<QLineEdit>(m, c.caixa);
+            caixa->setText(QLatin1String(c.antes));
+            // The focus elsewhere, so that the click is what brings it.
+            controle(m, QLatin1String(c.tela) == QLatin1String("GLB_CONSULTA") ? "CBO_CAMPOS" : "CmdPesquisar")->setFocus();
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(caixa->width() / 2, caixa->height() / 2));
+            selecionada = caixa->hasFocus() && caixa->selectedText() == caixa->text();
+            antesDeDigitar = caixa->text();
+            QTest::keyClicks(caixa, QStringLiteral("777"));
+            depois = caixa->text();
+            m->close();
+        });
+        tela->exec();
+        EXPECT_TRUE(selecionada) << antesDeDigitar.toStdString();
+        EXPECT_EQ(depois, "777") << "the box held " << antesDeDigitar.toStdString();
+    }
+}

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -180,6 +181,25 @@ TEST_F(JanelaTeste, SelecionaTextoPintaEFica) {
     SelecionaTexto(&rotulo);
     EXPECT_EQ(rotulo.palette(), antes) << "a control without text selection is left alone";
     SelecionaTexto(nullptr);
+}
+
+// The click that brings the focus keeps the selection; a later click in the box that has the focus
+// places the cursor as usual.
+TEST_F(JanelaTeste, CliqueQueTrazOFocoMantemASelecao) {
+    struct AoEntrar : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn) SelecionaTexto(static_cast<QWidget*>(o), static_cast<QFocusEvent*>(e)->reason());
+            return false;
+        }
+    } aoEntrar;
+    campo2->installEventFilter(&aoEntrar);
+    campo2->setText(QStringLiteral("12345"));
+    const QPoint meio(campo2->width() / 2, campo2->height() / 2);
+    QTest::mouseClick(campo2, Qt::LeftButton, {}, meio);
+    ASSERT_TRUE(campo2->hasFocus());
+    EXPECT_EQ(campo2->selectedText(), "12345");
+    QTest::mouseClick(campo2, Qt::LeftButton, {}, meio);
+    EXPECT_FALSE(campo2->hasSelectedText()) << "the box had the focus already";
 }
 
 TEST_F(JanelaTeste, DefineFocoSoEmControleAtivoEVisivel) {

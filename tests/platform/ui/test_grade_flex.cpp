@@ -315,6 +315,39 @@ TEST_F(Grade, BotaoDireitoNaoMoveACelulaCorrente) {
     EXPECT_EQ(g.Col(), 0);
 }
 
+// With BotaoDireitoMoveLinha, a menu built on MouseDown sees the row pointed at as the current
+// one, or row 0 (no row) outside the rows.
+TEST_F(Grade, BotaoDireitoMoveParaALinhaApontada) {
+    preenche(4, 3);
+    mostra();
+    g.setBotaoDireitoMoveLinha(true);
+    const QPoint abaixo(10, g.viewport()->height() - 3);
+    const struct {
+        const char* nome;
+        QWidget* alvo;
+        QPoint ponto;
+        int linha;
+    } casos[] = {
+        {"a row", g.viewport(), centroCelula(3, 2), 3},
+        {"below the last row", g.viewport(), abaixo, 0},
+        {"the titles", g.horizontalHeader()->viewport(), QPoint(10, g.horizontalHeader()->height() / 2), 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        g.setRow(1);
+        int linhaNoMouseDown = -1, mudancas = 0;
+        auto a = QObject::connect(&g, &GradeFlex::MouseDown, [&] { linhaNoMouseDown = g.Row(); });
+        auto b = QObject::connect(&g, &GradeFlex::RowColChange, [&] { ++mudancas; });
+        clica(c.alvo, c.ponto, Qt::RightButton);
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        EXPECT_EQ(linhaNoMouseDown, c.linha) << "before MouseDown";
+        EXPECT_EQ(g.Row(), c.linha);
+        EXPECT_EQ(mudancas, 1);
+    }
+    EXPECT_EQ(g.Col(), 2) << "the cell pointed at, or the column kept outside the rows";
+}
+
 TEST_F(Grade, CliqueNoTituloTomaAColunaInteira) {
     preenche(6, 3);
     mostra();
