@@ -324,9 +324,14 @@ void EST_ESTOQUE::aoSairProduto(bool codigoDoProduto) {
     const QScopedValueRollback<bool> buscando(buscandoProduto_, true);
     try {
         // A code the product search chose is a product code in every mode; a typed one keeps its mode.
-        const CandidatosProduto candidatos =
-            codigoDoProduto ? CandidatosProduto{CandidatoProduto{QString::number(qint64(ValorNumerico(texto)))}}
-                            : BuscaProdutoPorCodigo(texto);
+        CandidatosProduto candidatos;
+        if (codigoDoProduto) {
+            CandidatoProduto escolhido;
+            escolhido.Cd_Prod = QString::number(qint64(ValorNumerico(texto)));
+            candidatos << escolhido;
+        } else {
+            candidatos = BuscaProdutoPorCodigo(texto);
+        }
         QString codigo;
         if (candidatos.size() < 2) {
             codigo = candidatos.isEmpty() ? texto.trimmed() : candidatos.first().Cd_Prod.trimmed();
