@@ -13,6 +13,11 @@ inline QString sqlPontoSqlite(int p, const QString& nome) {
     return QString::fromLatin1(prefixo[p]) + nome;
 }
 
+// The no-lock read as the program sends it: a transaction of its own at READ UNCOMMITTED around the
+// SELECT, and after its COMMIT the level put back, since SQL Server keeps a level for the session.
+inline constexpr QStringView PrefixoSemBloqueio = u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;";
+inline constexpr QStringView NivelPadraoSessao = u"SET TRANSACTION ISOLATION LEVEL READ COMMITTED;";
+
 // What the connection string says, already split by Conexao.
 struct ParametrosConexao {
     QString servidor;   // Data Source
