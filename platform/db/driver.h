@@ -61,6 +61,17 @@ public:
         return QString();
     }
 
+    // What ends a no-lock read that failed, run before anything else on the connection; empty when
+    // nothing is left. The default is SQL Server's: the batch stopped before its COMMIT, so its BEGIN
+    // TRAN and its level outlive it. Without a transaction of the program's (`transacaoPropria`) the
+    // batch's is rolled back; inside one only the nesting the batch added is closed (a nested COMMIT
+    // just counts down), so that the program's own commit still commits and its roll back undoes all.
+    virtual QString sqlAposLeituraFalha(bool transacaoPropria) const {
+        QString sql = transacaoPropria ? QStringLiteral("IF @@TRANCOUNT > 1 COMMIT TRANSACTION;")
+                                       : QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;");
+        return sql.append(NivelPadraoSessao);
+    }
+
     // Sees every statement as it goes to the engine (after translation): benchmarks replay them.
     std::function<void(const QString&)> observador;
     // The server clock the engine reports (GETDATE()); only the embedded engine can honour it.

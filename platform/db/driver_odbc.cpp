@@ -271,6 +271,9 @@ public:
     QString sqlPonto(Ponto p, const QString& nome) const override {
         return sgbd_ == Sgbd::Sqlite ? sqlPontoSqlite(int(p), nome) : Driver::sqlPonto(p, nome);
     }
+    QString sqlAposLeituraFalha(bool transacaoPropria) const override {
+        return sgbd_ == Sgbd::SqlServer ? Driver::sqlAposLeituraFalha(transacaoPropria) : QString();
+    }
 
 private:
     void libera();

@@ -383,7 +383,8 @@ TEST(PontoDeSalvamento, DialetoDoSqlServer) {
 namespace {
 
 // What an engine is sent besides the program's own statements, by the kind of its source: only SQL
-// Server is told the order of our date literals, on every open.
+// Server is told the order of our date literals, on every open, and has a failed no-lock read
+// ended (its BEGIN TRAN and its level would outlive it there).
 struct CasoSgbd {
     const char* nome;
     const char* servidor;  // "sqlite": the embedded engine
@@ -397,7 +398,9 @@ const QString LidoSemBloqueio = QStringLiteral(
 
 const CasoSgbd casosSgbd[] = {
     {"SqlServer", "odbc-teste", "Microsoft SQL Server",
-     {"SET DATEFORMAT mdy", LidoSemBloqueio, "SET DATEFORMAT mdy", "SELECT 1"}},
+     {"SET DATEFORMAT mdy", LidoSemBloqueio,
+      "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;SET TRANSACTION ISOLATION LEVEL READ COMMITTED;", "SET DATEFORMAT mdy",
+      "SELECT 1"}},
     {"FonteSqlite", "odbc-teste", nullptr, {LidoSemBloqueio, "SELECT 1"}},
     {"OutroSgbd", "odbc-teste", "PostgreSQL", {LidoSemBloqueio, "SELECT 1"}},
     {"MotorEmbutido", "sqlite", nullptr, {"Select A From NAO_HA;", "SELECT 1"}},
@@ -419,6 +422,8 @@ TEST_P(PorSgbd, SoOSqlServerRecebeOsComandosDeSessao) {
     const QString cs = stringConexao(caso.servidor, arquivo("sgbd.db"));
     c.abre(cs);
     EXPECT_THROW(c.executa(LidoSemBloqueio), ErroBanco);
+    ASSERT_EQ(c.erros().size(), 1) << "the read's error, whatever ran after it";
+    EXPECT_NE(c.erros()[0].numero, 0);
     c.fecha();
     c.abre(cs);
     c.executa("SELECT 1");
