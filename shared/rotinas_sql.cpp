@@ -254,15 +254,17 @@ bool ExcluiRegistro(const QString& Tabela, const QString& Criterio, bool, int Us
 
 QString TextoConsulta(const QString& Tabela, const QString& Campos, const QString& Criterio, const QString& Ordem,
                       bool SemBloqueio) {
-    const QStringView envolve = u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;";
+    const QStringView envolve = db::PrefixoSemBloqueio;
     const QStringView fecha = u";COMMIT;";
     QString sql;
-    sql.reserve(Campos.size() + Tabela.size() + Criterio.size() + Ordem.size() + 40 + (SemBloqueio ? envolve.size() + fecha.size() : 0));
+    sql.reserve(Campos.size() + Tabela.size() + Criterio.size() + Ordem.size() + 40 +
+                (SemBloqueio ? envolve.size() + fecha.size() + db::NivelPadraoSessao.size() : 0));
     if (SemBloqueio) sql.append(envolve);
     sql.append(u" Select ").append(Campos).append(u" From ").append(Tabela);
     if (!Criterio.isEmpty()) sql.append(u" Where ").append(Criterio);
     if (!Ordem.isEmpty()) sql.append(u" Order By ").append(Ordem);
-    if (SemBloqueio) sql.append(fecha);
+    // In the same batch: the next reads on the connection must not go on reading uncommitted rows.
+    if (SemBloqueio) sql.append(fecha).append(db::NivelPadraoSessao);
     return sql;
 }
 

@@ -157,6 +157,31 @@ void Conexao::verificaFalha(Operacao op, const QString& sql) {
 Recordset Conexao::executa(const QString& sql, long long* afetados) { return executa(sql, {}, afetados); }
 
 Recordset Conexao::executa(const QString& sql, const QVariantList& parametros, long long* afetados) {
+    try {
+        return executaLote(sql, parametros, afetados);
+    } catch (const ErroBanco&) {
+        if (sql.startsWith(PrefixoSemBloqueio)) encerraLeituraFalha();
+        throw;
+    }
+}
+
+// Whatever ran next on the connection would run inside what the read left open: writes in
+// autocommit would keep their locks and be lost when the connection closes.
+void Conexao::encerraLeituraFalha() {
+    if (!estaAberta()) return;  // the session went, and what it held with it
+    const QString sql = driver_->sqlAposLeituraFalha(emTransacao_);
+    if (sql.isEmpty()) return;
+    const QList<ErroInfo> erros = erros_;
+    try {
+        executaLote(sql, {}, nullptr);
+    } catch (const ErroBanco& e) {
+        if (e.numero() == erro::ConexaoPerdida) throw;
+        // Otherwise the read's own error is the one to report.
+    }
+    erros_ = erros;
+}
+
+Recordset Conexao::executaLote(const QString& sql, const QVariantList& parametros, long long* afetados) {
     erros_.clear();
     ++comandos_;
     verificaFalha(Operacao::Comando, sql);

@@ -29,6 +29,8 @@ public:
     bool estaAberta() const;
     int estado() const { return estaAberta() ? 1 : 0; }
 
+    // A no-lock read (PrefixoSemBloqueio) that fails is ended at once, as the driver says
+    // (sqlAposLeituraFalha), before the error goes on; a link lost there is the error that goes on.
     Recordset executa(const QString& sql, long long* registrosAfetados = nullptr);
     Recordset executa(const QString& sql, const QVariantList& parametros, long long* registrosAfetados = nullptr);
 
@@ -73,6 +75,8 @@ private:
     void verificaFalha(Operacao op, const QString& sql);
     ErroBanco erroFechada() const;
     void ponto(Driver::Ponto p, const QString& nome);
+    Recordset executaLote(const QString& sql, const QVariantList& parametros, long long* registrosAfetados);
+    void encerraLeituraFalha();
 
     std::unique_ptr<Driver> driver_;
     ParametrosConexao parametros_;

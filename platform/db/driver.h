@@ -13,6 +13,11 @@ inline QString sqlPontoSqlite(int p, const QString& nome) {
     return QString::fromLatin1(prefixo[p]) + nome;
 }
 
+// The no-lock read as the program sends it: a transaction of its own at READ UNCOMMITTED around the
+// SELECT, and after its COMMIT the level put back, since SQL Server keeps a level for the session.
+inline constexpr QStringView PrefixoSemBloqueio = u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN;";
+inline constexpr QStringView NivelPadraoSessao = u"SET TRANSACTION ISOLATION LEVEL READ COMMITTED;";
+
 // What the connection string says, already split by Conexao.
 struct ParametrosConexao {
     QString servidor;   // Data Source
@@ -54,6 +59,17 @@ public:
             case Ponto::Libera: break;
         }
         return QString();
+    }
+
+    // What ends a no-lock read that failed, run before anything else on the connection; empty when
+    // nothing is left. The default is SQL Server's: the batch stopped before its COMMIT, so its BEGIN
+    // TRAN and its level outlive it. Without a transaction of the program's (`transacaoPropria`) the
+    // batch's is rolled back; inside one only the nesting the batch added is closed (a nested COMMIT
+    // just counts down), so that the program's own commit still commits and its roll back undoes all.
+    virtual QString sqlAposLeituraFalha(bool transacaoPropria) const {
+        QString sql = transacaoPropria ? QStringLiteral("IF @@TRANCOUNT > 1 COMMIT TRANSACTION;")
+                                       : QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;");
+        return sql.append(NivelPadraoSessao);
     }
 
     // Sees every statement as it goes to the engine (after translation): benchmarks replay them.

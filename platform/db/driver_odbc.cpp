@@ -96,6 +96,15 @@ void garanteLocaleUtf8() {
     std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+namespace {
+std::optional<FonteSubstituta>& fonteSubstituta() {
+    static std::optional<FonteSubstituta> f;
+    return f;
+}
+}  // namespace
+
+void defineFonteSubstituta(std::optional<FonteSubstituta> f) { fonteSubstituta() = std::move(f); }
+
 }  // namespace odbc
 
 namespace {
@@ -260,7 +269,10 @@ public:
     void confirmaTransacao() override;
     void desfazTransacao() override;
     QString sqlPonto(Ponto p, const QString& nome) const override {
-        return sqlite_ ? sqlPontoSqlite(int(p), nome) : Driver::sqlPonto(p, nome);
+        return sgbd_ == Sgbd::Sqlite ? sqlPontoSqlite(int(p), nome) : Driver::sqlPonto(p, nome);
+    }
+    QString sqlAposLeituraFalha(bool transacaoPropria) const override {
+        return sgbd_ == Sgbd::SqlServer ? Driver::sqlAposLeituraFalha(transacaoPropria) : QString();
     }
 
 private:
@@ -282,7 +294,9 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     bool conectado_ = false;
-    bool sqlite_ = false;  // the source speaks SQLite (the test driver), not T-SQL
+    // What the source speaks, by its DBMS name: SQLite is the test driver's.
+    enum class Sgbd { SqlServer, Sqlite, Outro } sgbd_ = Sgbd::Outro;
+    std::optional<odbc::FonteSubstituta> substituta_;
     QString senha_;
 };
 
@@ -397,10 +411,22 @@ void DriverOdbc::abre(const ParametrosConexao& p) {
         if (!ok(rc)) lancaDe(SQL_HANDLE_DBC, dbc_, rc, QStringLiteral("SQLDriverConnect"));
         SQLWCHAR nomeSgbd[64] = {};
         SQLSMALLINT tamanho = 0;
-        sqlite_ = ok(SQLGetInfoW(dbc_, SQL_DBMS_NAME, nomeSgbd, sizeof nomeSgbd, &tamanho)) &&
-                  QString::fromUtf16(reinterpret_cast<const char16_t*>(nomeSgbd))
-                      .contains(QStringLiteral("SQLite"), Qt::CaseInsensitive);
+        substituta_ = odbc::fonteSubstituta();
+        QString nome;
+        if (substituta_)
+            nome = substituta_->nomeSgbd;
+        else if (ok(SQLGetInfoW(dbc_, SQL_DBMS_NAME, nomeSgbd, sizeof nomeSgbd, &tamanho)))
+            nome = QString::fromUtf16(reinterpret_cast<const char16_t*>(nomeSgbd));
+        sgbd_ = nome.contains(QStringLiteral("SQL Server"), Qt::CaseInsensitive) ? Sgbd::SqlServer
+                : nome.contains(QStringLiteral("SQLite"), Qt::CaseInsensitive)   ? Sgbd::Sqlite
+                                                                                 : Sgbd::Outro;
         conectado_ = true;
+        // SQL Server reads a 'mm/dd/yyyy' literal by the session's DATEFORMAT, which follows the
+        // login's language; ours are always month first.
+        if (sgbd_ == Sgbd::SqlServer) {
+            QList<ErroInfo> avisos;
+            executa(QStringLiteral("SET DATEFORMAT mdy"), {}, p.tempoLimite, avisos);
+        }
     } catch (...) {
         libera();
         throw;
@@ -411,7 +437,14 @@ ResultadoExecucao DriverOdbc::executa(const QString& sql, const QVariantList& pa
                                       QList<ErroInfo>& avisos) {
     verificaAberta();
     if (observador) observador(sql);
-    return protegido([&] { return roda(sql, parametros, tempoLimite, avisos); });
+    const QString* enviado = &sql;
+    QString naFonte;
+    if (substituta_ && substituta_->fonte) {
+        naFonte = substituta_->fonte(sql);
+        if (naFonte.isEmpty()) return {};
+        enviado = &naFonte;
+    }
+    return protegido([&] { return roda(*enviado, parametros, tempoLimite, avisos); });
 }
 
 ResultadoExecucao DriverOdbc::roda(const QString& sql, const QVariantList& parametros, int tempoLimite,

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/db/driver.h"
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace db::odbc {
 
@@ -23,5 +25,15 @@ std::int32_t numeroDoEstado(const QString& estadoSql, const QString& mensagem = 
 
 // Makes the character type of the C locale UTF-8 (the environment's when it is, else C.UTF-8).
 void garanteLocaleUtf8();
+
+// Tests only: a source of another kind standing in for SQL Server, to see what the driver sends
+// one. While it is set, the connections opened take their source for the DBMS `nomeSgbd` names
+// (as SQL_DBMS_NAME would report it), and every statement reaches the source as `fonte` rewrites
+// it: an empty text is not sent and counts as done, with no result.
+struct FonteSubstituta {
+    QString nomeSgbd;
+    std::function<QString(const QString&)> fonte;
+};
+void defineFonteSubstituta(std::optional<FonteSubstituta> f);
 
 }  // namespace db::odbc

@@ -446,6 +446,8 @@ public:
     void confirmaTransacao() override;
     void desfazTransacao() override;
     QString sqlPonto(Ponto p, const QString& nome) const override { return sqlPontoSqlite(int(p), nome); }
+    // The wrapper is translated away here: a failed read leaves nothing open.
+    QString sqlAposLeituraFalha(bool) const override { return {}; }
 
 private:
     static void fnAviso(sqlite3_context* c, int argc, sqlite3_value** argv);

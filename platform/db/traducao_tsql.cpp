@@ -398,6 +398,8 @@ private:
     qsizetype top(qsizetype k, bool& emitido);
     qsizetype conversao(qsizetype k);
     qsizetype isolamento(qsizetype k, bool& emitido);
+    // Past "SET TRANSACTION ISOLATION LEVEL <level>[;]" from token k; k when it is not there.
+    qsizetype passaIsolamento(qsizetype k) const;
     qsizetype exec(qsizetype k);
     qsizetype funcaoTabela(qsizetype k);
     QString expande(const ObjetoBanco& obj, const std::vector<Argumento>& args) const;
@@ -616,6 +618,8 @@ qsizetype Tradutor::palavra(qsizetype k, bool& emitido) {
             qsizetype j = k + 1;
             if (pc(j) == Pc::Tran || pc(j) == Pc::Transaction) ++j;
             while (simbolo(j, ';')) ++j;
+            // The level the read puts back: the embedded engine never left its own.
+            j = passaIsolamento(j);
             if (j == total()) {
                 substitui(t.ini, src_.size(), {});
                 emitido = false;
@@ -698,11 +702,17 @@ qsizetype Tradutor::conversao(qsizetype k) {
     return v - 1;
 }
 
-qsizetype Tradutor::isolamento(qsizetype k, bool& emitido) {
-    if (pc(k + 1) != Pc::Transaction || pc(k + 2) != Pc::Isolation || pc(k + 3) != Pc::Level) return k;
+qsizetype Tradutor::passaIsolamento(qsizetype k) const {
+    if (pc(k) != Pc::Set || pc(k + 1) != Pc::Transaction || pc(k + 2) != Pc::Isolation || pc(k + 3) != Pc::Level) return k;
     qsizetype j = k + 4;
     while (j < total() && tk_[j].tipo == Tipo::Palavra && nivelIsolamento(texto(tk_[j]))) ++j;
     if (simbolo(j, ';')) ++j;
+    return j;
+}
+
+qsizetype Tradutor::isolamento(qsizetype k, bool& emitido) {
+    const qsizetype j = passaIsolamento(k);
+    if (j == k) return k;
     substitui(tk_[k].ini, inicio(j), {});
     isolamento_ = true;
     emitido = false;

@@ -110,7 +110,9 @@ TEST_F(RotinasSql, ProximoCodigo) {
 
 TEST_F(RotinasSql, ConsultaComInvolucroSemBrancoAntesDoSufixo) {
     EXPECT_EQ(TextoConsulta("T", "A", "", "", true),
-              "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; Select A From T;COMMIT;");
+              "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; Select A From T;COMMIT;"
+              "SET TRANSACTION ISOLATION LEVEL READ COMMITTED;")
+        << "the level goes back after the read, in the same batch";
     EXPECT_EQ(TextoConsulta("T", "A, B", "A > 1", "B", false), " Select A, B From T Where A > 1 Order By B");
 
     // Inside an open transaction the wrapper neither commits nor ends it.

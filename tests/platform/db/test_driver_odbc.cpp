@@ -1,5 +1,7 @@
 #include "platform/db/conexao.h"
 #include "platform/db/driver_odbc.h"
+#include "support/fonte_sql_server.h"
+#include "support/variavel_ambiente.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,24 +15,6 @@
 using namespace db;
 
 namespace {
-
-// Sets or clears one environment variable and puts it back as it was.
-class VariavelAmbiente {
-public:
-    VariavelAmbiente(const char* nome, std::optional<QByteArray> valor) : nome_(nome) {
-        if (qEnvironmentVariableIsSet(nome)) antes_ = qgetenv(nome);
-        if (valor) qputenv(nome, *valor);
-        else qunsetenv(nome);
-    }
-    ~VariavelAmbiente() {
-        if (antes_) qputenv(nome_, *antes_);
-        else qunsetenv(nome_);
-    }
-
-private:
-    const char* nome_;
-    std::optional<QByteArray> antes_;
-};
 
 // ODBC through Debian's SQLite ODBC driver, on fresh files of a temporary folder.
 class OdbcSqlite : public testing::Test {
@@ -395,6 +379,59 @@ TEST(PontoDeSalvamento, DialetoDoSqlServer) {
     EXPECT_EQ(d.sqlPonto(Driver::Ponto::Volta, "P1"), "ROLLBACK TRANSACTION P1");
     EXPECT_EQ(d.sqlPonto(Driver::Ponto::Libera, "P1"), "") << "SQL Server has no release";
 }
+
+namespace {
+
+// What an engine is sent besides the program's own statements, by the kind of its source: only SQL
+// Server is told the order of our date literals, on every open, and has a failed no-lock read
+// ended (its BEGIN TRAN and its level would outlive it there).
+struct CasoSgbd {
+    const char* nome;
+    const char* servidor;  // "sqlite": the embedded engine
+    const char* sgbd;      // the DBMS the ODBC source is taken for; nullptr: its own (SQLite)
+    QStringList esperado;  // over an open, a failed no-lock read, a close and a reopen
+};
+
+const QString LidoSemBloqueio = QStringLiteral(
+    "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; Select A From NAO_HA;COMMIT;"
+    "SET TRANSACTION ISOLATION LEVEL READ COMMITTED;");
+
+const CasoSgbd casosSgbd[] = {
+    {"SqlServer", "odbc-teste", "Microsoft SQL Server",
+     {"SET DATEFORMAT mdy", LidoSemBloqueio,
+      "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;SET TRANSACTION ISOLATION LEVEL READ COMMITTED;", "SET DATEFORMAT mdy",
+      "SELECT 1"}},
+    {"FonteSqlite", "odbc-teste", nullptr, {LidoSemBloqueio, "SELECT 1"}},
+    {"OutroSgbd", "odbc-teste", "PostgreSQL", {LidoSemBloqueio, "SELECT 1"}},
+    {"MotorEmbutido", "sqlite", nullptr, {"Select A From NAO_HA;", "SELECT 1"}},
+};
+
+void PrintTo(const CasoSgbd& c, std::ostream* o) { *o << c.nome; }
+
+}  // namespace
+
+class PorSgbd : public OdbcSqlite, public testing::WithParamInterface<CasoSgbd> {};
+
+TEST_P(PorSgbd, SoOSqlServerRecebeOsComandosDeSessao) {
+    const CasoSgbd& caso = GetParam();
+    std::optional<FonteComoSqlServer> fonte;
+    if (caso.sgbd) fonte.emplace(QString::fromLatin1(caso.sgbd));
+    Conexao c;
+    QStringList vistos;
+    c.defineObservador([&](const QString& sql) { vistos << sql; });
+    const QString cs = stringConexao(caso.servidor, arquivo("sgbd.db"));
+    c.abre(cs);
+    EXPECT_THROW(c.executa(LidoSemBloqueio), ErroBanco);
+    ASSERT_EQ(c.erros().size(), 1) << "the read's error, whatever ran after it";
+    EXPECT_NE(c.erros()[0].numero, 0);
+    c.fecha();
+    c.abre(cs);
+    c.executa("SELECT 1");
+    EXPECT_EQ(vistos, caso.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PorSgbd, testing::ValuesIn(casosSgbd),
+                         [](const testing::TestParamInfo<CasoSgbd>& i) { return std::string(i.param.nome); });
 
 TEST_F(OdbcSqlite, FalhaAoAbrirNaoMostraASenha) {
     const QString senha = QStringLiteral("Sup3rS3cr3ta");

@@ -97,6 +97,15 @@ const Caso casos[] = {
      "select a from t where d = '2026-01-31 00:00:00';"},
     {"EnvoltorioPorExtenso", "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED; BEGIN TRANSACTION; SELECT 1; COMMIT TRANSACTION;",
      "SELECT 1; "},
+    // The level put back after the read goes with the COMMIT: the same statement as without it.
+    {"EnvoltorioComNivelDeVolta",
+     "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; Select TOP 1 a From t;COMMIT;"
+     "SET TRANSACTION ISOLATION LEVEL READ COMMITTED;",
+     "Select a From t LIMIT 1;"},
+    {"EnvoltorioComNivelDeVoltaECriterio",
+     "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; Select a From t Where d = '01/31/2026' Order By a;COMMIT;"
+     "SET TRANSACTION ISOLATION LEVEL READ COMMITTED;",
+     "Select a From t Where d = '2026-01-31 00:00:00' Order By a;"},
     {"SemEnvoltorioBeginECommitFicam", "BEGIN TRAN; SELECT 1; COMMIT;", "BEGIN TRAN; SELECT 1; COMMIT;"},
     {"SoOCommitFinalSai", "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED BEGIN TRAN; SELECT 1; COMMIT; SELECT 2;",
      "SELECT 1; COMMIT; SELECT 2;"},
