@@ -7,4 +7,6 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 pasta="$raiz/build"
 [ "${VORTELO_SANITIZADORES:-0}" = 1 ] && pasta="$raiz/build-san"
 cd "$pasta"
-ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 300
+# The time-out only catches a hung test: the fault sweeps take a few minutes under the sanitizers on a
+# busy machine.
+ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 900
