@@ -36,6 +36,12 @@ QDateTime comoData(const QVariant& v) {
     return {};
 }
 
+// The product's newest WMS adjustment in the branch, the columns asked (TOP 1 and the list).
+bool leUltimoAjuste(db::Recordset& rs, const QString& campos, qint32 CdFilial, qint32 CdProd) {
+    return ExecutaConsulta(rs, ChaveAjuste, campos, CriterioAjuste, {qint32(G().CodigoEmpresa), CdFilial, CdProd}, OrdemAjuste,
+                           BancoErp);
+}
+
 // The month of the movement's DT_CAD closed for the branch (a date that does not read counts as closed).
 bool mesDoAjusteFechado(const QVariant& dtCad, qint16 CdFilial) {
     return Tst_Est_Fecha(comoData(dtCad).toString(QStringLiteral("dd/MM/yyyy")), 1, 0, CdFilial);
@@ -100,8 +106,7 @@ std::optional<UltimoSegregado> BuscaUltimoSegregado(qint32 CdProd, qint32 CdFili
                                rs.texto(QStringLiteral("Usuario")).trimmed()};
     }
     if (G().UltimaConsultaFalhou) return std::nullopt;
-    if (ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 DT_CAD"), CriterioAjuste,
-                        {qint32(G().CodigoEmpresa), CdFilial, CdProd}, OrdemAjuste, BancoErp)) {
+    if (leUltimoAjuste(rs, QStringLiteral("TOP 1 DT_CAD"), CdFilial, CdProd)) {
         const QDateTime d = comoData(rs.campo(QStringLiteral("DT_CAD")));
         return UltimoSegregado{d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : rs.texto(QStringLiteral("DT_CAD")),
                                QStringLiteral("Ajuste WMS Zelvo no ERP")};
@@ -287,15 +292,13 @@ QString ValorEstornoEstoque(double QtImp) {
 
 bool AjusteDesfazivel(qint16 CdFilial, qint32 CdProd) {
     db::Recordset rs;
-    return ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 EST_PROD_IMP.DT_CAD"), CriterioAjuste,
-                           {qint32(G().CodigoEmpresa), qint32(CdFilial), CdProd}, OrdemAjuste, BancoErp) &&
+    return leUltimoAjuste(rs, QStringLiteral("TOP 1 EST_PROD_IMP.DT_CAD"), CdFilial, CdProd) &&
            !mesDoAjusteFechado(rs.campo(QStringLiteral("DT_CAD")), CdFilial);
 }
 
 ResultadoDesfazAjuste DesfazUltimoAjuste(qint16 CdFilial, qint32 CdProd) {
     db::Recordset rs;
-    if (!ExecutaConsulta(rs, ChaveAjuste, QStringLiteral("TOP 1 EST_PROD_IMP.CD_IMP,QT_IMP,EST_PROD_IMP.DT_CAD"), CriterioAjuste,
-                         {qint32(G().CodigoEmpresa), qint32(CdFilial), CdProd}, OrdemAjuste, BancoErp))
+    if (!leUltimoAjuste(rs, QStringLiteral("TOP 1 EST_PROD_IMP.CD_IMP,QT_IMP,EST_PROD_IMP.DT_CAD"), CdFilial, CdProd))
         return G().UltimaConsultaFalhou ? ResultadoDesfazAjuste::NaoEfetuado : ResultadoDesfazAjuste::SemAjuste;
     TransacaoTela t(true, false);
     try {
