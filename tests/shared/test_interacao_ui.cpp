@@ -1,5 +1,6 @@
 #include "shared/interacao.h"
 #include "shared/ui/interacao_ui.h"
+#include "support/janela_modal.h"
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -27,8 +28,7 @@ protected:
         l->addWidget(caixa = new QPlainTextEdit);
         l->addWidget(botao = new QPushButton(QStringLiteral("OK")));
         janela.show();
-        janela.activateWindow();
-        QApplication::setActiveWindow(&janela);
+        esperaAtiva(&janela);
         campo1->setFocus();
         QCoreApplication::processEvents();
     }

@@ -1,6 +1,7 @@
 #include "platform/db/erro_banco.h"
 #include "platform/ui/grade_flex.h"
 #include "shared/interacao.h"
+#include "support/janela_modal.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -9,7 +10,6 @@
 #include <QScrollBar>
 #include <QProxyStyle>
 #include <QStyleFactory>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -694,8 +694,7 @@ TEST(GradeFocusRect, CelulaCorrenteSemRetanguloQuandoDesligado) {
         EXPECT_EQ(g.FocusRect(), ligado);
         g.resize(300, 150);
         g.show();
-        g.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        esperaAtiva(&g);
         g.setFocus();
         g.setRow(1);
         g.setCol(0);
